@@ -1,0 +1,41 @@
+# Shared by scripts/play and scripts/test: the one package list and the install step.
+# Sourced, not run.
+
+# Everything the game and its asset generator need to build and run.
+BUILD_PACKAGES=(
+  g++ cmake make pkg-config
+  libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
+  libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+  libcairo2-dev libjpeg-dev libmp3lame-dev fonts-comfortaa fonts-dejavu-core
+)
+# What the test pass needs on top: GoogleTest, a virtual X server, input and screenshots,
+# the sanitizer runtime, the fuzzer and the desktop-file validators.
+TEST_PACKAGES=(
+  libgtest-dev xvfb xauth x11-utils xdotool imagemagick
+  clang libclang-rt-14-dev desktop-file-utils appstream
+)
+
+ROOT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Installs the named Debian packages that are not installed yet; nothing (and no root) when
+# all are there.
+ensure_packages() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Configures and builds one tree: configure_and_build DIR [cmake options...]
+configure_and_build() {
+  local dir=$1; shift
+  cmake -S "$ROOT_DIR" -B "$ROOT_DIR/$dir" "$@" >/dev/null
+  cmake --build "$ROOT_DIR/$dir" -j "$(nproc)"
+}
