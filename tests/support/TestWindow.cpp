@@ -1,0 +1,150 @@
+#include "support/TestWindow.h"
+
+#include <SDL.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+std::string g_tempDir;
+
+void removeTempDir() {
+    if (!g_tempDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_tempDir, ignored);
+    }
+}
+
+}
+
+void openWindow() {
+    if (SDL_GetVideoSurface()) return;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 ||
+        !SDL_SetVideoMode(1024, 768, 32, SDL_OPENGL)) {
+        std::fprintf(stderr, "no OpenGL window: %s\n", SDL_GetError());
+        std::abort();
+    }
+    std::atexit(SDL_Quit);
+}
+
+void beginFrame() {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, 1024.0, 0.0, 768.0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor4d(1, 1, 1, 1);
+}
+
+std::array<std::uint8_t, 4> readPixel(int x, int y) {
+    std::array<std::uint8_t, 4> px{};
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+}
+
+std::string tempDir() {
+    if (g_tempDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quolt-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        g_tempDir = pattern;
+        std::atexit(removeTempDir);
+    }
+    return g_tempDir;
+}
+
+// SDL_image reads PNG but SDL 1.2 cannot write it: the test images are written as
+// uncompressed PNG by hand (stored deflate blocks), which every PNG reader accepts.
+namespace {
+
+std::uint32_t crc32(const std::uint8_t* data, size_t n, std::uint32_t crc = 0xFFFFFFFFu) {
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc;
+}
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
+}
+
+void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+    put32(out, static_cast<std::uint32_t>(data.size()));
+    size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    put32(out, crc32(out.data() + start, out.size() - start) ^ 0xFFFFFFFFu);
+}
+
+}
+
+std::string writePng(const std::string& name, int width, int height,
+                     const std::vector<std::uint32_t>& rgbaPixels) {
+    std::vector<std::uint8_t> raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t c = rgbaPixels[static_cast<size_t>(y * width + x)];
+            for (int s = 24; s >= 0; s -= 8) raw.push_back(static_cast<std::uint8_t>(c >> s));
+        }
+    }
+    std::vector<std::uint8_t> z{0x78, 0x01};
+    size_t pos = 0;
+    do {
+        size_t n = std::min<size_t>(65535, raw.size() - pos);
+        z.push_back(pos + n == raw.size() ? 1 : 0);
+        z.push_back(static_cast<std::uint8_t>(n));
+        z.push_back(static_cast<std::uint8_t>(n >> 8));
+        z.push_back(static_cast<std::uint8_t>(~n));
+        z.push_back(static_cast<std::uint8_t>(~n >> 8));
+        z.insert(z.end(), raw.begin() + static_cast<long>(pos), raw.begin() + static_cast<long>(pos + n));
+        pos += n;
+    } while (pos < raw.size());
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t v : raw) { a = (a + v) % 65521; b = (b + a) % 65521; }
+    put32(z, (b << 16) | a);
+
+    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> ihdr;
+    put32(ihdr, static_cast<std::uint32_t>(width));
+    put32(ihdr, static_cast<std::uint32_t>(height));
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+    chunk(png, "IHDR", ihdr);
+    chunk(png, "IDAT", z);
+    chunk(png, "IEND", {});
+
+    std::string path = tempDir() + "/" + name;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) throw std::runtime_error("cannot write " + path);
+    std::fwrite(png.data(), 1, png.size(), f);
+    std::fclose(f);
+    return path;
+}
+
+std::string writeSolidPng(const std::string& name, int width, int height, std::uint32_t rgba) {
+    return writePng(name, width, height,
+                    std::vector<std::uint32_t>(static_cast<size_t>(width * height), rgba));
+}
+
+int liveTextureNames(GLuint limit) {
+    int n = 0;
+    for (GLuint name = 1; name <= limit; ++name)
+        if (glIsTexture(name)) ++n;
+    return n;
+}
+
+}

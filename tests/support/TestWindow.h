@@ -1,0 +1,40 @@
+#ifndef TESTSUPPORT_TESTWINDOW_H
+#define TESTSUPPORT_TESTWINDOW_H
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <GL/gl.h>
+
+// The tests that draw use the same window and frame set-up as the game: a real
+// 1024 x 768 SDL OpenGL window (under Xvfb in the test pass) with the game's projection.
+namespace testsupport {
+
+// Opens the window once per process (later calls do nothing).
+void openWindow();
+
+// Starts a frame exactly as the main loop does: clear, 0..1024 x 0..768 projection,
+// alpha blending, identity model-view.
+void beginFrame();
+
+// The colour that reached the back buffer at a point in drawing coordinates (y up).
+std::array<std::uint8_t, 4> readPixel(int x, int y);
+
+// Writes a PNG (RGBA rows from the top) into a fresh temporary folder and returns its path.
+std::string writePng(const std::string& name, int width, int height,
+                     const std::vector<std::uint32_t>& rgbaPixels);
+
+// A solid-colour PNG of the given size (colour as 0xRRGGBBAA).
+std::string writeSolidPng(const std::string& name, int width, int height, std::uint32_t rgba);
+
+// A fresh empty folder under the system's temporary directory, removed at process exit.
+std::string tempDir();
+
+// Number of texture names alive in the current context (names 1..limit probed with glIsTexture).
+int liveTextureNames(GLuint limit = 4096);
+
+}
+
+#endif
