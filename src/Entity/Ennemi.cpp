@@ -1,0 +1,132 @@
+#include "Entity/Ennemi.h"
+
+#include <cstdlib>
+
+#include "Entity/Beam.h"
+#include "Game/Game.h"
+#include "sdlglutils.h"
+
+Mix_Chunk* Ennemi::son_explosion = nullptr;
+Mix_Chunk* Ennemi::son_grunt = nullptr;
+
+Ennemi::Ennemi(const Vecteur2D& vect, const double& health, const double& speed,
+               const double& polution, const double& w, const double& h, const std::string& name)
+    : Entity(vect, true, true, w, h), m_texture(0), direction(0), n_sprite(0), delta_temps(0.0),
+      m_explosion(0), e_sprite(0), explose(false), e_delta_temps(0.0), glitch(false),
+      health(health), speed(speed), polution(polution), name(name) {
+    // Every grunt of the run shows the same two sheets: they are decoded once.
+    m_texture = sharedTexture("Assets/img/QuoltDefense_grunts.PNG");
+    m_explosion = sharedTexture("Assets/img/QuoltDefense_explosions_64.png");
+}
+
+void Ennemi::collide(Entity* e) { e->onCollideEnnemi(this); }
+
+void Ennemi::onCollideBeam(Beam* b) {
+    if (!b->getExplose()) removeHealth(b->getDamage());
+}
+
+void Ennemi::onCollideEnnemi(Ennemi*) {}
+
+void Ennemi::onCollideTower(Tower*) { isActivate = false; }
+
+Ennemi* Ennemi::copy() const { return new Ennemi(*this); }
+
+bool Ennemi::isAlive() const { return health > 0; }
+
+double Ennemi::getPolution() const { return polution; }
+
+double Ennemi::getHealth() const { return health; }
+
+int Ennemi::getDirection() const { return direction; }
+
+int Ennemi::getWalkFrame() const { return n_sprite; }
+
+int Ennemi::getExplosionFrame() const { return e_sprite; }
+
+bool Ennemi::getExplose() const { return explose; }
+
+bool Ennemi::getGlitch() const { return glitch; }
+
+const std::string& Ennemi::getName() const { return name; }
+
+void Ennemi::removeHealth(const double& healthMinus) {
+    health -= healthMinus;
+    // Runs on every hit at or below 0 health: each further beam replays the death.
+    if (health <= 0) {
+        Mix_PlayChannelTimed(-1, son_explosion, 0, -1);
+        Mix_PlayChannelTimed(-1, son_grunt, 0, -1);
+        glitch = rand() % 100 > 80;
+        explose = true;
+    }
+}
+
+void Ennemi::update(const double& dt, const Game& game) {
+    Vecteur2D d = game.getTower().getPos() - position;
+    if (d.norme() != 0) position = position + d.normalise() * speed * dt;
+
+    delta_temps += dt;
+    if (delta_temps >= 0.1666) {
+        delta_temps = 0;
+        n_sprite = (n_sprite + 1) % 4;
+    }
+
+    // The explosion timer is not reset when a frame advances: frame 0 is held for
+    // 0.3 s, the following frames go by one per update.
+    if (explose) {
+        e_delta_temps += dt;
+        if (e_delta_temps > 0.3) {
+            e_sprite += 1;
+            if (e_sprite > 7) isActivate = false;
+        }
+    }
+
+    d = game.getTower().getPos() - position;
+    const double alpha = Vecteur2D::normaliserAngle(d.getAngle());
+    if (-45 < alpha && alpha < 45)
+        direction = 0;
+    else if (45 < alpha && alpha < 135)
+        direction = 1;
+    else if (alpha > 135 || alpha < -135)
+        direction = 2;
+    else
+        direction = 3;
+}
+
+void Ennemi::draw(const double&) const {
+    if (!isActivate) return;
+    const double x = position[0];
+    const double y = position[1];
+
+    glPushMatrix();
+    glEnable(GL_TEXTURE_2D);
+    if (explose) {
+        // A glitched death shows a stretched slice of the grunt sheet instead of the burst.
+        glBindTexture(GL_TEXTURE_2D, glitch ? m_texture : m_explosion);
+        const double f = glitch ? 1.0 : 3.0;
+        const double side = f * Game::largeur_case;
+        const double cx = e_sprite / 8.0;
+        const double cy = 0.5;
+        glTranslated(-f * Game::largeur_case / 2, -f * Game::hauteur_case / 2, 0);
+        glBegin(GL_QUADS);
+        glTexCoord2d(cx, cy); glVertex2d(x, y);
+        glTexCoord2d(cx + 0.125, cy); glVertex2d(x + side, y);
+        glTexCoord2d(cx + 0.125, cy + 0.5); glVertex2d(x + side, y + side);
+        glTexCoord2d(cx, cy + 0.5); glVertex2d(x, y + side);
+        glEnd();
+    } else {
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glTranslated(-16, -16, 0);
+        const double cx = n_sprite / 4.0;
+        const double cy = 1.0 - direction / 4.0;
+        glBegin(GL_QUADS);
+        glTexCoord2d(cx + 0.001, cy - 0.25 + 0.01); glVertex2d(x, y);
+        glTexCoord2d(cx + 0.25 - 0.001, cy - 0.25 + 0.01); glVertex2d(x + 32, y);
+        glTexCoord2d(cx + 0.25 - 0.001, cy - 0.003); glVertex2d(x + 32, y + 32);
+        glTexCoord2d(cx + 0.001, cy - 0.003); glVertex2d(x, y + 32);
+        glEnd();
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    glColor4d(1, 1, 1, 1);
+    glPopMatrix();
+}

@@ -1,0 +1,208 @@
+#include "Tessik.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "Entity/Beam.h"
+#include "Entity/Ennemi.h"
+#include "Entity/Weapon.h"
+#include "Game/Game.h"
+#include "Vecteur/Vecteur2D.h"
+#include "sdlglutils.h"
+
+namespace {
+
+const double dt = 20.0;  // frame budget in milliseconds
+
+void leaveTitleScreen(Game& game, Mix_Music* musique) {
+    game.setIsInTitleScreen(false);
+    Mix_FadeInMusicPos(musique, -1, 3000, 0.0);
+}
+
+Mix_Chunk* loadEffect(const char* path) { return Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1); }
+
+void drawPauseButton(GLuint texture) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glColor4d(1, 1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2d(0, 0); glVertex2d(480, 352);
+    glTexCoord2d(1, 0); glVertex2d(544, 352);
+    glTexCoord2d(1, 1); glVertex2d(544, 416);
+    glTexCoord2d(0, 1); glVertex2d(480, 416);
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+}
+
+}
+
+void handleEvent(LoopState& state, Game& game, const SDL_Event& event, Mix_Music* musique) {
+    switch (event.type) {
+        case SDL_QUIT:
+            state.continuer = false;
+            break;
+        case SDL_KEYDOWN:
+            if (game.getIsInTitleScreen()) {
+                leaveTitleScreen(game, musique);
+                state.gameStart = true;
+            }
+            switch (event.key.keysym.sym) {
+                case SDLK_SPACE:
+                    // A key that has just left the title screen never pauses.
+                    state.pause = !state.pause && !game.getIsInTitleScreen() && !state.gameStart;
+                    break;
+                case SDLK_ESCAPE:
+                    state.continuer = false;
+                    break;
+                case SDLK_r:
+                    game.restart();
+                    state.pause = false;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            state.coord_souris_x = event.motion.x;
+            state.coord_souris_y = 768 - event.motion.y;
+            break;
+        case SDL_MOUSEBUTTONDOWN: {
+            if (game.getIsInTitleScreen()) {
+                Mix_FadeInMusicPos(musique, -1, 3000, 0.0);
+                game.setIsInTitleScreen(false);
+            }
+            if (event.button.button != SDL_BUTTON_LEFT) break;
+            if (game.getIsInBetwenWave() && !game.isContinueToPlay() &&
+                25.0 - game.getTimeBeforeNextWave() > Game::timeApearRoundMenu)
+                game.setContinueToPlay(true);
+            if (!state.clic) {
+                const int x = event.button.x;
+                const int y = 768 - event.button.y;
+                state.coord_souris_x = x;
+                state.coord_souris_y = y;
+                if (game.aCliqueTourelle(x, y)) {
+                    if (!game.tourelleActivite())
+                        game.activeTourelle();
+                    else
+                        game.desactiveTourelle();
+                } else if (game.tourelleActivite()) {
+                    game.poserTourelle(x, y);
+                    game.desactiveTourelle();
+                } else {
+                    state.clic = true;
+                }
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONUP:
+            state.clic = false;
+            break;
+        default:
+            break;
+    }
+}
+
+Uint32 frameDelay(Uint32 tempsActuel, Uint32 dernierTemps) {
+    const Uint32 elapsed = tempsActuel - dernierTemps;
+    return elapsed < dt ? static_cast<Uint32>(dt) - elapsed : 0;
+}
+
+int SDL_main(int, char**) {
+    Game* game = nullptr;
+    try {
+        srand(static_cast<unsigned int>(std::time(nullptr)));
+        SDL_Init(SDL_INIT_VIDEO);
+        SDL_WM_SetCaption("Quolt Defense INC.", nullptr);
+        if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == -1) std::printf("%s", Mix_GetError());
+        Mix_AllocateChannels(10);
+        Mix_Music* musique_gladiator = Mix_LoadMUS("Assets/music/Gladiators_Dubstep_RMX_v1.mp3");
+
+        // Without a window there is no OpenGL context to draw with: stop here.
+        SDL_Surface* ecran = SDL_SetVideoMode(1024, 768, 32, SDL_OPENGL);
+        if (!ecran) {
+            std::fprintf(stderr, "%s\n", SDL_GetError());
+            Mix_FreeMusic(musique_gladiator);
+            Mix_CloseAudio();
+            SDL_Quit();
+            return 1;
+        }
+
+        game = new Game(1024.0, 768.0);
+
+        Ennemi::son_explosion = loadEffect("Assets/sfx/EnnemyExplosion.wav");
+        Ennemi::son_grunt = loadEffect("Assets/sfx/EnnemyGrunt.wav");
+        Weapon::son_construct = loadEffect("Assets/sfx/TurretConstruction.wav");
+        Weapon::son_stream = loadEffect("Assets/sfx/WaterStream.wav");
+        Beam::son_splash = loadEffect("Assets/sfx/WaterSplash.wav");
+        Game::son_cashregister = loadEffect("Assets/sfx/CashRegister.wav");
+        Game::son_coinsound = loadEffect("Assets/sfx/CoinSound.wav");
+        Game::son_pourwater = loadEffect("Assets/sfx/PourWater.wav");
+        Game::son_start = Mix_LoadMUS("Assets/music/QuoltDefense_TitleScreen.mp3");
+        Game::son_defeat = loadEffect("Assets/music/QuoltDefense_GameOver.wav");
+        Game::son_good_job = loadEffect("Assets/music/QuoltDefense_WellDone.wav");
+
+        Mix_PlayMusic(Game::son_start, -1);
+        Mix_VolumeMusic(12);
+        for (int i = 0; i < 10; ++i) Mix_Volume(i, 10);
+
+        LoopState state;
+        Uint32 tempsActuel = SDL_GetTicks();
+        Uint32 dernierTemps = SDL_GetTicks();
+        const GLuint texture_pause = loadTexture("Assets/img/PauseButton_64.png", true);
+
+        SDL_Event event;
+        while (state.continuer) {
+            state.gameStart = false;
+            while (SDL_PollEvent(&event)) handleEvent(state, *game, event, musique_gladiator);
+
+            if (!state.pause) {
+                if (state.clic && game->isPlaying())
+                    game->shoot(Vecteur2D(state.coord_souris_x, state.coord_souris_y));
+                game->update(0.02);
+            }
+
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            gluOrtho2D(0.0, 1024.0, 0.0, 768.0);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            game->draw(dt, state.coord_souris_x, state.coord_souris_y);
+            if (state.pause) drawPauseButton(texture_pause);
+            glFlush();
+            SDL_GL_SwapBuffers();
+
+            tempsActuel = SDL_GetTicks();
+            const Uint32 sleep = frameDelay(tempsActuel, dernierTemps);
+            if (sleep > 0) SDL_Delay(sleep);
+            dernierTemps = tempsActuel;
+        }
+
+        Mix_FreeChunk(Ennemi::son_explosion);
+        Mix_FreeChunk(Ennemi::son_grunt);
+        Mix_FreeChunk(Beam::son_splash);
+        Mix_FreeChunk(Weapon::son_stream);
+        Mix_FreeChunk(Weapon::son_construct);
+        Mix_FreeChunk(Game::son_cashregister);
+        Mix_FreeChunk(Game::son_coinsound);
+        Mix_FreeChunk(Game::son_pourwater);
+        Mix_FreeMusic(Game::son_start);
+        Mix_FreeChunk(Game::son_defeat);
+        Mix_FreeChunk(Game::son_good_job);
+        Mix_FreeMusic(musique_gladiator);
+        Mix_CloseAudio();
+        SDL_Quit();
+        delete game;
+    } catch (...) {
+        delete game;
+        std::printf("error\n");
+    }
+    return 0;
+}

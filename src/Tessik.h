@@ -1,0 +1,30 @@
+#ifndef TESSIK_H
+#define TESSIK_H
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+class Game;
+
+// The main loop's own switches and the last mouse point (drawing coordinates, y up).
+struct LoopState {
+    bool continuer = true;
+    bool pause = false;
+    bool clic = false;
+    int coord_souris_x = 0;
+    int coord_souris_y = 0;
+    bool gameStart = false;  // a key press in this frame has just left the title screen
+};
+
+// Turns one input event into changes of the loop state and calls on the game;
+// `musique` is the in-game music started when the title screen is left.
+void handleEvent(LoopState& state, Game& game, const SDL_Event& event, Mix_Music* musique);
+
+// Milliseconds to sleep after a frame, given the tick reading taken after the frame and
+// the one kept from the previous frame (the reading before its sleep, not after).
+Uint32 frameDelay(Uint32 tempsActuel, Uint32 dernierTemps);
+
+// The game: start-up, the 20 ms frame loop, shutdown.
+int SDL_main(int argc, char** argv);
+
+#endif
