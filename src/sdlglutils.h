@@ -1,0 +1,60 @@
+#ifndef SDLGLUTILS_H
+#define SDLGLUTILS_H
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+// Image, texture and window helpers between the game and SDL / SDL_image / OpenGL.
+// Everything that touches OpenGL needs the window and context opened by the entry function.
+// Textures and screenshots use 32-bit pixels whose bytes lie in the order red, green, blue,
+// alpha (masks 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000), the order OpenGL reads as
+// RGBA unsigned bytes.
+
+// Loads an image file (PNG, JPEG, anything SDL_image reads) into a new texture name, flipped
+// so that texture coordinate t = 1 is the top row of the file. The texture stays bound.
+// Returns 0, with no name created and nothing printed, when the file cannot be read,
+// decoded, converted or uploaded.
+GLuint loadTexture(const char* filename, bool useMipMap = true);
+
+// The conversion and upload step of loadTexture, for an image already decoded by the caller,
+// who keeps ownership of `image`. Same result and failure rule as loadTexture.
+GLuint textureFromSurface(SDL_Surface* image, bool useMipMap);
+
+// For the many short-lived entities that share a picture: the file is decoded and uploaded
+// (mipmapped) once per run and every caller gets the same name, never to be deleted by it.
+// A name that is no longer a texture of the current context is loaded again; a file that
+// failed once gives 0 from then on without being read again.
+GLuint sharedTexture(const char* filename);
+
+// A new surface holding the vertical mirror image of `surface` (same size, depth and masks);
+// the caller frees it. Null when it cannot be made.
+SDL_Surface* flipSurface(SDL_Surface* surface);
+
+// Writes the pixels of the current viewport as a BMP file: 0 when written, -1 otherwise.
+int takeScreenshot(const char* filename);
+
+// Draws the three unit axes from the origin, scaled by `scale`, in red (x), green (y) and
+// blue (z); all OpenGL state is left as it was.
+void drawAxis(double scale = 1.0);
+
+// Switches to the first (largest) OpenGL full-screen mode the video layer lists and stores
+// its size through the pointers that are not null. 0 when switched or when no mode is listed
+// (nothing changes then), -1 when the switch fails.
+int initFullScreen(unsigned int* width = nullptr, unsigned int* height = nullptr);
+
+// Writes a monochrome cursor picture of an image as XPM source text: the array is named after
+// `imagefile` cut at its first '.', the width is padded to a multiple of 8 with transparent
+// columns, pixels with alpha below 128 are transparent, dark ones (red, green and blue all
+// below 128) black 'X', the others white '.', and the hot spot is 0,0.
+// 0 when written, -1 when the image cannot be loaded or the file cannot be written.
+int XPMFromImage(const char* imagefile, const char* XPMfile);
+
+// Builds a cursor from XPM lines as XPMFromImage writes them: the size line "width height
+// ...", three colour lines, one line per pixel row ('X' black, '.' white, anything else
+// transparent) and the hot spot line "x,y". The array must end with a null pointer or with
+// the hot spot line. Any malformed input (null array or line, a size that does not parse or
+// lies outside 1..256, a width not a multiple of 8, a row of the wrong length, a missing
+// line, a hot spot that does not parse or lies outside the cursor) gives null. The caller frees the cursor with SDL_FreeCursor.
+SDL_Cursor* cursorFromXPM(const char** xpm);
+
+#endif
