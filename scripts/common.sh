@@ -15,6 +15,9 @@ TEST_PACKAGES=(
   clang libclang-rt-14-dev desktop-file-utils appstream
 )
 
+# The benchmark's own needs (not part of the test pass).
+BENCH_PACKAGES=(libbenchmark-dev xvfb xauth)
+
 ROOT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Installs the named Debian packages that are not installed yet; nothing (and no root) when
