@@ -1,0 +1,6 @@
+#include "LogController/LogControllerError.h"
+
+LogControllerError::LogControllerError(std::ostream& outStream)
+    : LogController(outStream, "[Error]")
+{
+}
