@@ -1,0 +1,35 @@
+# The real game binary played end to end under private virtual X servers, and the same
+# binary run with broken assets, no audio device and no display.
+add_executable(shotprobe ${CMAKE_CURRENT_SOURCE_DIR}/e2e/shotprobe.cpp)
+target_link_libraries(shotprobe PRIVATE PkgConfig::SDL12)
+
+set(QUOLT_E2E_DIR ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
+set(QUOLT_E2E_WORK ${CMAKE_CURRENT_BINARY_DIR}/e2e-runs)
+
+# quolt_game_test(NAME SCRIPT ARGS...): a script run against the built game, each test with
+# its own folder for the game, its output and its screenshots (kept for a look after a run).
+function(quolt_game_test name script)
+  set(work ${QUOLT_E2E_WORK}/${name})
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -E env
+      GAME=$<TARGET_FILE:quolt-defense> PROBE=$<TARGET_FILE:shotprobe>
+      ASSETS=${CMAKE_BINARY_DIR}/Assets WORK=${work}
+      bash ${QUOLT_E2E_DIR}/${script} ${ARGN})
+  # The sanitizer build runs the game several times slower.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS "game")
+  if(QUOLT_SANITIZE)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+  endif()
+endfunction()
+
+foreach(scenario screens pause shop shoot)
+  quolt_game_test(e2e.${scenario} play.sh ${scenario})
+endforeach()
+
+foreach(fault
+    no_assets images_garbage images_truncated images_empty
+    sounds_garbage sounds_truncated sounds_empty
+    no_audio_device no_display_unset no_display_nothing)
+  quolt_game_test(fault.${fault} fault.sh ${fault})
+endforeach()

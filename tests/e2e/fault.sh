@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Runs the real game with broken surroundings and checks that it copes.
+#   fault.sh CASE
+# Missing or damaged assets and a missing audio device must never stop the game: it plays a
+# scripted stretch of keys, clicks and held shots, silently or untextured, and Escape ends it
+# with status 0. Without a display it must say so on standard error and exit with status 1.
+# Environment: GAME, PROBE, ASSETS, WORK (see lib.sh).
+source "$(dirname "$0")/lib.sh"
+
+DIR="$WORK/game"
+
+# Deterministic junk after a real file header, so each decoder gets past its signature check
+# and meets garbage where it expects sizes and data.
+garbage() {
+    local file=$1 header
+    case "$file" in
+        *.png) header='\211PNG\r\n\032\n' ;;
+        *.jpg) header='\377\330\377\340' ;;
+        *.wav) header='RIFF\377\377\377\177WAVEfmt ' ;;
+        *.mp3) header='ID3\003\000\000\000\000\000\000\377\373' ;;
+        *) header='' ;;
+    esac
+    printf "$header" >"$file"
+    LC_ALL=C awk 'BEGIN { s = 12345; for (i = 0; i < 6000; i++) { s = (s * 1103515245 + 12345) % 2147483648; printf "%c", int(s / 65536) % 256 } }' >>"$file"
+}
+
+truncate_half() { head -c $(($(stat -c %s "$1") / 2)) "$1" >"$1.part" && mv "$1.part" "$1"; }
+
+# damage_files HOW SUBFOLDER...: replaces every file of the copied Assets' subfolders.
+damage_files() {
+    local how=$1 f; shift
+    rm -rf "$DIR/Assets"
+    cp -rL "$ASSETS" "$DIR/Assets"
+    for sub in "$@"; do
+        [ -n "$(ls "$DIR/Assets/$sub")" ] || fail "no files in Assets/$sub to damage"
+        for f in "$DIR/Assets/$sub"/*; do
+            case "$how" in
+                garbage) garbage "$f" ;;
+                truncated) truncate_half "$f" ;;
+                empty) : >"$f" ;;
+            esac
+        done
+    done
+}
+
+# Whether the images are gone: then every textured quad is drawn plain white.
+UNTEXTURED=no
+
+prepare() {
+    mkdir -p "$DIR"
+    case "$1" in
+        no_assets) UNTEXTURED=yes ;;
+        images_garbage|images_empty) damage_files "${1#images_}" img; UNTEXTURED=yes ;;
+        images_truncated) damage_files truncated img ;;
+        sounds_garbage|sounds_truncated|sounds_empty) damage_files "${1#sounds_}" sfx music ;;
+        no_audio_device) ln -sfn "$ASSETS" "$DIR/Assets"; export SDL_AUDIODRIVER=no_such_audio_driver ;;
+        *) echo "fault.sh: unknown case $1" >&2; exit 2 ;;
+    esac
+}
+
+title_drawn() {
+    if [ "$UNTEXTURED" = yes ]; then brighter_than 250 $WHOLE "$1"; else match_below 40 TitleScreen.jpg $WHOLE "$1"; fi
+}
+
+# About half a minute of play touching every input path: leaving the title by key and by
+# click, buying and placing (also while paused), held shots in and out of range, pause,
+# restart, the other mouse buttons and quick motion.
+play_a_while() {
+    if [ "$1" = images_truncated ]; then
+        sleep 2
+    else
+        wait_for 60 "the title screen" title_drawn
+    fi
+    local title; title=$(shot title)
+    key Return
+    # The placement preview's red range disc shows, textured or not, once the playing field
+    # is up and the shop icon clicked.
+    sleep 0.5
+    click 992 595
+    move 600 300
+    wait_for 60 "the placement preview on the playing field" differs_from 10 "$title" 550 250 100 100
+    click 704 200
+    move 760 330
+    down; sleep 3; up
+    key space; sleep 1
+    click 992 595
+    click 300 600
+    key space
+    move 400 500
+    down; sleep 1.5
+    move 350 550; sleep 1.5
+    move 100 700; sleep 1
+    up
+    key r; sleep 1
+    click 512 200
+    down; sleep 2; up
+    key space space space
+    local i
+    for i in $(seq 0 20); do move $((i * 48)) $(((i * 37) % 768)); sleep 0.05; done
+    click 992 595
+    click 530 380
+    xdo click 2; xdo click 3; xdo click 4; xdo click 5
+    key a z Tab Return
+    move 760 330
+    down; sleep 4; up
+    click 992 595; click 992 595
+    sleep 2
+    require_alive "at the end of the scripted play"
+    shot end >/dev/null
+}
+
+no_display() {
+    local how=$1 n
+    if [ "$how" = unset ]; then
+        (cd "$DIR" && unset DISPLAY && exec "$GAME") >"$WORK/game.out" 2>"$WORK/game.err" &
+    else
+        # A display number no server listens on.
+        for n in $(seq 900 999); do [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break; done
+        (cd "$DIR" && DISPLAY=":$n" exec "$GAME") >"$WORK/game.out" 2>"$WORK/game.err" &
+    fi
+    GPID=$!
+    for n in $(seq 1 300); do alive || break; sleep 0.1; done
+    alive && fail "the game was still running 30 s after it found no display"
+    wait "$GPID"
+    local status=$?
+    [ "$status" -eq 1 ] || fail "the game exited with status $status without a display, not 1"
+    grep -q '[[:alpha:]]' "$WORK/game.err" || fail "the game said nothing on standard error without a display"
+    note "status 1 and on stderr: $(head -c 200 "$WORK/game.err")"
+}
+
+case "${1:-}" in
+    no_display_unset|no_display_nothing)
+        mkdir -p "$DIR"; ln -sfn "$ASSETS" "$DIR/Assets"
+        no_display "${1#no_display_}"
+        ;;
+    ?*)
+        prepare "$1"
+        xserver_start
+        game_start "$DIR"
+        play_a_while "$1"
+        quit_with_escape
+        if [ "$1" = no_audio_device ]; then
+            grep -q '[[:alpha:]]' "$WORK/game.out" || fail "the game printed no audio error text"
+            note "audio error text: $(head -c 200 "$WORK/game.out")"
+        fi
+        ;;
+    *) echo "usage: fault.sh CASE" >&2; exit 2 ;;
+esac

@@ -1,0 +1,174 @@
+# Drives the real game binary in a private virtual X server: start, input, screenshots,
+# polling for what the screen shows. Sourced by the end-to-end, fault and install scripts.
+#
+# The caller sets:
+#   GAME     the game binary (or the installed launcher)
+#   PROBE    the shotprobe program
+#   ASSETS   the generated Assets folder
+#   WORK     the folder for this run, emptied first: the game's folder, its output and the
+#            screenshots
+# Coordinates given to the input functions are the game's drawing coordinates (origin at the
+# bottom-left corner of the 1024 x 768 window, y up), like everything the game draws.
+set -uo pipefail
+
+: "${GAME:?}" "${PROBE:?}" "${ASSETS:?}" "${WORK:?}"
+rm -rf "$WORK" && mkdir -p "$WORK/shots"
+XPID="" GPID="" XDISP="" GSTATUS=""
+SHOT_N=0
+
+# Software OpenGL uses every core by default; several games run side by side in the test pass.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER-dummy}
+
+note() { echo "[$(date +%T)] $*"; }
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$WORK/game.out" ] && { echo "--- game stdout:" >&2; cat "$WORK/game.out" >&2; }
+    [ -s "$WORK/game.err" ] && { echo "--- game stderr:" >&2; tail -n 40 "$WORK/game.err" >&2; }
+    echo "screenshots: $WORK/shots" >&2
+    exit 1
+}
+
+cleanup() {
+    [ -n "$GPID" ] && kill -0 "$GPID" 2>/dev/null && kill "$GPID" 2>/dev/null
+    [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
+    [ -n "$XPID" ] && wait "$XPID" 2>/dev/null
+    return 0
+}
+trap cleanup EXIT
+
+# A private X server on the first free display; -displayfd lets the server pick it, so tests
+# running side by side never race for a number. The outer DISPLAY is never used.
+xserver_start() {
+    local fdfile="$WORK/display"
+    : >"$fdfile"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
+    XPID=$!
+    local i
+    for i in $(seq 1 100); do
+        [ -s "$fdfile" ] && grep -q '^[0-9]' "$fdfile" && break
+        kill -0 "$XPID" 2>/dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+        sleep 0.1
+    done
+    XDISP=":$(head -n 1 "$fdfile" | tr -dc 0-9)"
+    [ "$XDISP" != ":" ] || fail "Xvfb gave no display number"
+    for i in $(seq 1 100); do
+        xdpyinfo -display "$XDISP" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "display $XDISP does not answer"
+}
+
+# Starts the game in folder $1 (default: $WORK/game, holding a link to the generated Assets).
+game_start() {
+    local dir=${1:-}
+    if [ -z "$dir" ]; then
+        dir="$WORK/game"
+        mkdir -p "$dir"
+        ln -sfn "$ASSETS" "$dir/Assets"
+    fi
+    (cd "$dir" && DISPLAY="$XDISP" exec "$GAME") >"$WORK/game.out" 2>"$WORK/game.err" &
+    GPID=$!
+    note "game started (pid $GPID) on $XDISP in $dir"
+}
+
+alive() { kill -0 "$GPID" 2>/dev/null; }
+require_alive() { alive || { wait "$GPID"; fail "the game ended on its own (status $?) $*"; }; }
+
+xdo() { DISPLAY="$XDISP" xdotool "$@"; }
+key() { require_alive "before key $*"; xdo key "$@"; }
+move() { xdo mousemove "$1" $((767 - $2)); }
+click() { [ $# -eq 2 ] && move "$1" "$2"; require_alive "before a click"; xdo click 1; }
+down() { xdo mousedown 1; }
+up() { xdo mouseup 1; }
+
+# Saves the screen as $WORK/shots/NAME.png and prints the path.
+shot() {
+    local f="$WORK/shots/$1.png"
+    DISPLAY="$XDISP" import -window root "$f" 2>>"$WORK/import.log" || fail "screenshot $1 failed"
+    echo "$f"
+}
+
+# A fresh numbered screenshot, for polling: poll_shot NAME, the path in $SHOT.
+SHOT=""
+poll_shot() {
+    SHOT_N=$((SHOT_N + 1))
+    SHOT="$WORK/shots/$(printf 'poll-%03d-%s' "$SHOT_N" "$1").png"
+    DISPLAY="$XDISP" import -window root "$SHOT" 2>>"$WORK/import.log" || fail "screenshot $SHOT failed"
+}
+
+# Number comparisons on the probe's decimal output.
+lt() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+gt() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+# wait_for SECONDS WHAT CHECK [ARGS...]: screenshots until CHECK SHOT ARGS... succeeds; the
+# last good shot is left in $LAST. The game's pace follows the machine's, so states are
+# waited for, never assumed after a fixed time.
+LAST=""
+wait_for() {
+    local limit=$1 what=$2; shift 2
+    local end=$((SECONDS + limit)) f
+    while :; do
+        require_alive "while waiting for $what"
+        poll_shot "${what// /-}"
+        f=$SHOT
+        if "$@" "$f"; then LAST=$f; note "seen: $what"; return 0; fi
+        [ $SECONDS -ge $end ] && fail "not seen within ${limit}s: $what (last: $f)"
+        sleep 0.2
+    done
+}
+
+# Checks, each taking the screenshot as its LAST argument.
+img() { echo "$ASSETS/img/$1"; }
+# The region of the shot resembles an asset image stretched over it: match_below LIMIT IMAGE X Y W H SHOT.
+match_below() { local v; v=$("$PROBE" match "$7" "$(img "$2")" "$3" "$4" "$5" "$6") && lt "$v" "$1"; }
+match_above() { local v; v=$("$PROBE" match "$7" "$(img "$2")" "$3" "$4" "$5" "$6") && gt "$v" "$1"; }
+# The region differs from (or equals) a reference shot: differs_from LIMIT REF X Y W H SHOT.
+differs_from() { local v; v=$("$PROBE" diff "$2" "$7" "$3" "$4" "$5" "$6") && gt "$v" "$1"; }
+same_as() { local v; v=$("$PROBE" diff "$2" "$7" "$3" "$4" "$5" "$6") && lt "$v" "$1"; }
+# The money counter reads the given six digits.
+money_reads() { [ "$("$PROBE" money "$2" "$(img Numbers_320x64.png)" "$(img MoneyPanel_512x256.png)")" = "$1" ]; }
+money_of() { "$PROBE" money "$1" "$(img Numbers_320x64.png)" "$(img MoneyPanel_512x256.png)"; }
+# Every channel's mean over the region is at least LIMIT: brighter_than LIMIT X Y W H SHOT.
+brighter_than() {
+    local m; m=$("$PROBE" mean "$6" "$2" "$3" "$4" "$5") || return 1
+    set -- "$1" $m
+    gt "$2" "$1" && gt "$3" "$1" && gt "$4" "$1"
+}
+
+# The screen regions the checks look at (drawing coordinates: x y w h).
+WHOLE="0 0 1024 768"
+SHOP="896 412 128 256"
+ICON="960 563 64 64"
+PAUSE="480 352 64 64"
+COUNTER="870 698 108 27"
+# The top of the gauge's water column with a full tower (liquid from 144 to 803 of 1024,
+# the bottle 512 tall): the part that empties first when turrets fire.
+GAUGE_TOP="8 330 48 75"
+
+on_title() { match_below 40 TitleScreen.jpg $WHOLE "$1"; }
+off_title() { match_above 40 TitleScreen.jpg $SHOP "$1"; }
+shop_shown() { match_below 40 WeaponPanel_128x256.png $SHOP "$1"; }
+pause_shown() { match_below 40 PauseButton_64.png $PAUSE "$1"; }
+pause_gone() { match_above 40 PauseButton_64.png $PAUSE "$1"; }
+
+# Leaves the title screen with a key and waits for the playing field with its shop panel.
+start_playing() {
+    wait_for 60 "title screen" on_title
+    key Return
+    wait_for 60 "playing field with the shop panel" shop_shown
+}
+
+# Sends Escape and expects the game to end by itself with status 0.
+quit_with_escape() {
+    key Escape
+    local i
+    for i in $(seq 1 300); do alive || break; sleep 0.1; done
+    alive && fail "the game was still running 30 s after Escape"
+    wait "$GPID"
+    GSTATUS=$?
+    [ "$GSTATUS" -eq 0 ] || fail "the game exited with status $GSTATUS after Escape"
+    grep -qx error "$WORK/game.out" && fail "the game printed its catch-all \"error\""
+    note "the game quit with status 0"
+}

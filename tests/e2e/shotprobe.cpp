@@ -1,0 +1,241 @@
+// Measures screenshots of the game for the end-to-end scripts. Regions are given in the
+// game's drawing coordinates (origin at the bottom-left of the 1024 x 768 window, y up), so
+// the scripts can name the same rectangles the game draws into.
+//
+//   shotprobe mean  SHOT X Y W H          mean red, green, blue of the region (0..255)
+//   shotprobe diff  A B X Y W H           mean absolute difference of the two shots there
+//   shotprobe match SHOT IMAGE X Y W H    mean absolute difference between the region and
+//                                         IMAGE stretched over it, counting only the image's
+//                                         opaque pixels (its transparent parts show the game)
+//   shotprobe money SHOT DIGITS PANEL     the six digits of the money counter, each read as
+//                                         the closest of the ten glyphs of the DIGITS strip
+//                                         drawn over the PANEL image; "?" for a cell that
+//                                         looks like none of them
+// Differences are on the 0..255 scale. Exit status 2 on bad arguments or unreadable files.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int SCREEN_H = 768;
+
+struct Rgba {
+    double r, g, b, a;
+};
+
+// An image as plain RGBA doubles, whatever format SDL_image handed over.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<Rgba> px;
+
+    const Rgba& at(int x, int y) const { return px[static_cast<std::size_t>(y) * w + x]; }
+
+    // Bilinear sample at image position (u, v) in pixels, v counted from the top row.
+    Rgba sample(double u, double v) const {
+        u -= 0.5;
+        v -= 0.5;
+        const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+        const double fx = u - x0, fy = v - y0;
+        auto clampedAt = [&](int x, int y) -> const Rgba& {
+            x = x < 0 ? 0 : (x >= w ? w - 1 : x);
+            y = y < 0 ? 0 : (y >= h ? h - 1 : y);
+            return at(x, y);
+        };
+        const Rgba& a = clampedAt(x0, y0);
+        const Rgba& b = clampedAt(x0 + 1, y0);
+        const Rgba& c = clampedAt(x0, y0 + 1);
+        const Rgba& d = clampedAt(x0 + 1, y0 + 1);
+        auto mix = [&](double pa, double pb, double pc, double pd) {
+            return (pa * (1 - fx) + pb * fx) * (1 - fy) + (pc * (1 - fx) + pd * fx) * fy;
+        };
+        return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b),
+                mix(a.a, b.a, c.a, d.a)};
+    }
+
+    // The average over the stretch of image that one screen pixel covers (the game's
+    // textures are mipmapped, so a shrunk image shows averaged texels): s0..s1 and t0..t1 in
+    // texture coordinates, t = 1 at the top row.
+    Rgba area(double s0, double s1, double t0, double t1) const {
+        Rgba sum{0, 0, 0, 0};
+        const int n = 4;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const double s = s0 + (s1 - s0) * (i + 0.5) / n;
+                const double t = t0 + (t1 - t0) * (j + 0.5) / n;
+                const Rgba p = sample(s * w, (1 - t) * h);
+                sum.r += p.r; sum.g += p.g; sum.b += p.b; sum.a += p.a;
+            }
+        return {sum.r / (n * n), sum.g / (n * n), sum.b / (n * n), sum.a / (n * n)};
+    }
+};
+
+Uint32 rawPixel(const SDL_Surface* s, int x, int y) {
+    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    switch (s->format->BytesPerPixel) {
+        case 1: return *p;
+        case 2: return *reinterpret_cast<const Uint16*>(p);
+        case 3: return SDL_BYTEORDER == SDL_BIG_ENDIAN ? (p[0] << 16 | p[1] << 8 | p[2]) : (p[0] | p[1] << 8 | p[2] << 16);
+        default: return *reinterpret_cast<const Uint32*>(p);
+    }
+}
+
+bool load(const char* path, Picture& out) {
+    SDL_Surface* s = IMG_Load(path);
+    if (!s) {
+        std::fprintf(stderr, "shotprobe: cannot read %s: %s\n", path, IMG_GetError());
+        return false;
+    }
+    SDL_LockSurface(s);
+    out.w = s->w;
+    out.h = s->h;
+    out.px.resize(static_cast<std::size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(rawPixel(s, x, y), s->format, &r, &g, &b, &a);
+            if (!s->format->Amask) a = 255;
+            out.px[static_cast<std::size_t>(y) * s->w + x] = {double(r), double(g), double(b), a / 255.0};
+        }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+// A region in drawing coordinates, as the screenshot's columns and rows it covers.
+struct Region {
+    int x0, x1, row0, row1;  // half-open
+};
+
+bool region(const Picture& shot, char** argv, Region& r) {
+    const int x = std::atoi(argv[0]), y = std::atoi(argv[1]);
+    const int w = std::atoi(argv[2]), h = std::atoi(argv[3]);
+    r = {x, x + w, SCREEN_H - (y + h), SCREEN_H - y};
+    if (w <= 0 || h <= 0 || r.x0 < 0 || r.row0 < 0 || r.x1 > shot.w || r.row1 > shot.h) {
+        std::fprintf(stderr, "shotprobe: region %d %d %d %d lies outside the %dx%d shot\n", x, y, w, h,
+                     shot.w, shot.h);
+        return false;
+    }
+    return true;
+}
+
+double channelDiff(const Rgba& a, const Rgba& b) {
+    return (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b)) / 3.0;
+}
+
+int mean(char** argv) {
+    Picture shot;
+    Region r;
+    if (!load(argv[0], shot) || !region(shot, argv + 1, r)) return 2;
+    double sr = 0, sg = 0, sb = 0;
+    for (int y = r.row0; y < r.row1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            sr += shot.at(x, y).r;
+            sg += shot.at(x, y).g;
+            sb += shot.at(x, y).b;
+        }
+    const double n = double(r.x1 - r.x0) * (r.row1 - r.row0);
+    std::printf("%.1f %.1f %.1f\n", sr / n, sg / n, sb / n);
+    return 0;
+}
+
+int diff(char** argv) {
+    Picture a, b;
+    Region r;
+    if (!load(argv[0], a) || !load(argv[1], b) || !region(a, argv + 2, r)) return 2;
+    if (a.w != b.w || a.h != b.h) {
+        std::fprintf(stderr, "shotprobe: %s and %s differ in size\n", argv[0], argv[1]);
+        return 2;
+    }
+    double sum = 0;
+    for (int y = r.row0; y < r.row1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) sum += channelDiff(a.at(x, y), b.at(x, y));
+    std::printf("%.2f\n", sum / (double(r.x1 - r.x0) * (r.row1 - r.row0)));
+    return 0;
+}
+
+int match(char** argv) {
+    Picture shot, image;
+    Region r;
+    if (!load(argv[0], shot) || !load(argv[1], image) || !region(shot, argv + 2, r)) return 2;
+    const double w = r.x1 - r.x0, h = r.row1 - r.row0;
+    double sum = 0, weight = 0;
+    for (int y = r.row0; y < r.row1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const double s0 = (x - r.x0) / w, s1 = (x + 1 - r.x0) / w;
+            const double t1 = 1 - (y - r.row0) / h, t0 = 1 - (y + 1 - r.row0) / h;
+            const Rgba p = image.area(s0, s1, t0, t1);
+            if (p.a < 0.9) continue;
+            sum += channelDiff(p, shot.at(x, y));
+            weight += 1;
+        }
+    if (weight == 0) {
+        std::fprintf(stderr, "shotprobe: %s has no opaque pixel\n", argv[1]);
+        return 2;
+    }
+    std::printf("%.2f\n", sum / weight);
+    return 0;
+}
+
+// The counter's geometry as the game draws it: six cells right to left from x 964, each
+// 32 / 2.4 wide and 64 / 2.4 tall from y 698, over the money panel 844..1014 x 668..753.
+int money(char** argv) {
+    Picture shot, digits, panel;
+    if (!load(argv[0], shot) || !load(argv[1], digits) || !load(argv[2], panel)) return 2;
+    const double f = 2.4, cw = 32.0 / f, ch = 64.0 / f;
+    const double px = 844, py = 668, pw = 170, ph = 85;
+    std::string reading;
+    for (int cell = 5; cell >= 0; --cell) {
+        const double x0 = 964 - cell * cw, y0 = 698;
+        double best = 1e9, second = 1e9;
+        int bestDigit = -1;
+        for (int d = 0; d < 10; ++d) {
+            double sum = 0;
+            int n = 0;
+            // Whole screen pixels inside the cell; the partly covered edge ones are left out.
+            for (int x = static_cast<int>(std::ceil(x0)); x + 1 <= x0 + cw; ++x)
+                for (double yb = std::ceil(y0); yb + 1 <= y0 + ch; yb += 1) {
+                    const int row = SCREEN_H - 1 - static_cast<int>(yb);
+                    const Rgba g = digits.area(d / 10.0 + 0.1 * (x - x0) / cw, d / 10.0 + 0.1 * (x + 1 - x0) / cw,
+                                               (yb - y0) / ch, (yb + 1 - y0) / ch);
+                    const Rgba bg = panel.area((x - px) / pw, (x + 1 - px) / pw, (yb - py) / ph, (yb + 1 - py) / ph);
+                    const Rgba expected{g.r * g.a + bg.r * (1 - g.a), g.g * g.a + bg.g * (1 - g.a),
+                                        g.b * g.a + bg.b * (1 - g.a), 1};
+                    sum += channelDiff(expected, shot.at(x, row));
+                    ++n;
+                }
+            const double score = sum / n;
+            if (score < best) {
+                second = best;
+                best = score;
+                bestDigit = d;
+            } else if (score < second) {
+                second = score;
+            }
+        }
+        // A cell counts as read when one glyph fits clearly better than every other.
+        const bool clear = best < 45.0 && best < 0.8 * second;
+        reading += clear ? static_cast<char>('0' + bestDigit) : '?';
+    }
+    std::printf("%s\n", reading.c_str());
+    return 0;
+}
+
+}
+
+int main(int argc, char** argv) {
+    const std::string cmd = argc > 1 ? argv[1] : "";
+    if (cmd == "mean" && argc == 7) return mean(argv + 2);
+    if (cmd == "diff" && argc == 8) return diff(argv + 2);
+    if (cmd == "match" && argc == 8) return match(argv + 2);
+    if (cmd == "money" && argc == 5) return money(argv + 2);
+    std::fprintf(stderr,
+                 "usage: shotprobe mean SHOT X Y W H | diff A B X Y W H | match SHOT IMAGE X Y W H | "
+                 "money SHOT DIGITS PANEL\n");
+    return 2;
+}
