@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+// The game's lettering: Comfortaa Bold (rounded, friendly), or DejaVu Sans Bold when the
+// rounded face is not installed.
+const std::string& roundedFamily();
+void selectRoundedFont(cairo_t* cr, double size);
+// Releases fontconfig's caches at the end of the run.
+void releaseFonts();

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "Image.h"
+
+// The desktop icon: the water tower emblem on a rounded tile, drawn anew at each size so the
+// small ones stay crisp.
+Image drawAppIcon(int size);

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "Image.h"
+
+#include <string>
+
+// Writes an opaque picture as a baseline JPEG (the title screen).
+void writeJpeg(const Image& image, const std::string& path, int quality);

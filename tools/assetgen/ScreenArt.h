@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Image.h"
+
+// The full-window screens and their pieces: title, wave-end report with its chart discs,
+// wave number panel, restart banner.
+Image drawTitleScreen();
+Image drawEndRoundPanel();
+Image drawChartDisc(bool polluted);
+Image drawChartSkin();
+Image drawWavePanel();
+Image drawRestartBanner();
