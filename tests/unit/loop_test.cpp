@@ -1,0 +1,375 @@
+// The main loop's event handling, fed real SDL events, and its frame pacing rule.
+
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "Game/Game.h"
+#include "Tessik.h"
+#include "support/GameProbe.h"
+#include "support/TestWindow.h"
+
+namespace {
+
+struct Window {
+    Window() { testsupport::openWindow(); }
+};
+
+SDL_Event keyDown(SDLKey key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+SDL_Event motion(Uint16 x, Uint16 y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+// Window coordinates, y from the top as SDL reports them.
+SDL_Event button(Uint8 type, Uint8 which, Uint16 x, Uint16 y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.type = type;
+    e.button.button = which;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event press(Uint16 x, Uint16 y, Uint8 which = SDL_BUTTON_LEFT) { return button(SDL_MOUSEBUTTONDOWN, which, x, y); }
+SDL_Event release(Uint8 which = SDL_BUTTON_LEFT) { return button(SDL_MOUSEBUTTONUP, which, 0, 0); }
+
+// The turret icon, (960, 563) to (1024, 627) in drawing coordinates, in window coordinates.
+const Uint16 kIconX = 990;
+const Uint16 kIconY = 768 - 600;
+
+class LoopTest : public ::testing::Test {
+protected:
+    // The start of a frame of the main loop.
+    void newFrame() { state.gameStart = false; }
+    void send(const SDL_Event& e) { handleEvent(state, game, e, nullptr); }
+    void send(const std::vector<SDL_Event>& events) {
+        for (const SDL_Event& e : events) send(e);
+    }
+    void playing() {
+        game.setIsInTitleScreen(false);
+    }
+
+    Window window;
+    Game game{1024.0, 768.0};
+    LoopState state;
+};
+
+TEST_F(LoopTest, SpaceLeavesTheTitleWithoutPausingAndPausesInALaterFrame) {
+    newFrame();
+    send(keyDown(SDLK_SPACE));
+    EXPECT_FALSE(game.getIsInTitleScreen());
+    EXPECT_TRUE(state.gameStart);
+    EXPECT_FALSE(state.pause);
+    send(keyDown(SDLK_SPACE));
+    EXPECT_FALSE(state.pause) << "the key that left the title still counts in its frame";
+
+    newFrame();
+    send(keyDown(SDLK_SPACE));
+    EXPECT_TRUE(state.pause);
+    EXPECT_FALSE(state.gameStart);
+    newFrame();
+    send(keyDown(SDLK_SPACE));
+    EXPECT_FALSE(state.pause);
+    EXPECT_TRUE(state.continuer);
+}
+
+TEST_F(LoopTest, AnyKeyOrButtonLeavesTheTitle) {
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        bool shoots;  // only the left button goes on as a normal click: here it starts shooting
+    };
+    const Case cases[] = {
+        {"key a", keyDown(SDLK_a), false},
+        {"return", keyDown(SDLK_RETURN), false},
+        {"right button", press(100, 100, SDL_BUTTON_RIGHT), false},
+        {"middle button", press(100, 100, SDL_BUTTON_MIDDLE), false},
+        {"wheel", press(100, 100, SDL_BUTTON_WHEELUP), false},
+        {"left button", press(100, 100), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.restart();
+        state = LoopState();
+        newFrame();
+        send(c.event);
+        EXPECT_FALSE(game.getIsInTitleScreen());
+        EXPECT_FALSE(state.pause);
+        EXPECT_TRUE(state.continuer);
+        EXPECT_EQ(state.clic, c.shoots);
+    }
+
+    // Other events leave the title screen alone.
+    game.restart();
+    send(motion(10, 10));
+    send(release());
+    EXPECT_TRUE(game.getIsInTitleScreen());
+}
+
+// The left click that leaves the title screen is also an ordinary click: on the icon it
+// starts placing a turret.
+TEST_F(LoopTest, TheClickThatLeavesTheTitleIsHandledAsAClick) {
+    newFrame();
+    send(press(kIconX, kIconY));
+    EXPECT_FALSE(game.getIsInTitleScreen());
+    EXPECT_TRUE(game.tourelleActivite());
+    EXPECT_FALSE(state.clic);
+}
+
+TEST_F(LoopTest, SpaceAfterARestartLeavesTheTitleWithoutPausing) {
+    newFrame();
+    send(keyDown(SDLK_RETURN));
+    newFrame();
+    send(keyDown(SDLK_r));
+    ASSERT_TRUE(game.getIsInTitleScreen());
+    newFrame();
+    send(keyDown(SDLK_SPACE));
+    EXPECT_FALSE(game.getIsInTitleScreen());
+    EXPECT_FALSE(state.pause);
+}
+
+TEST_F(LoopTest, RWhilePausedRestartsUnpausesAndShowsTheTitle) {
+    playing();
+    game.poserTourelle(608, 352);
+    GameProbe::tower(game).addPollution(40.0);
+    newFrame();
+    send(keyDown(SDLK_SPACE));
+    ASSERT_TRUE(state.pause);
+
+    newFrame();
+    send(keyDown(SDLK_r));
+    EXPECT_FALSE(state.pause);
+    EXPECT_TRUE(game.getIsInTitleScreen());
+    EXPECT_EQ(game.getArgent(), 2000);
+    EXPECT_TRUE(game.getWeapons().empty());
+    EXPECT_EQ(game.getTower().getPollution(), 0.0);
+    EXPECT_TRUE(state.continuer);
+
+    // R on the title screen leaves it, then restarts back onto it.
+    newFrame();
+    send(keyDown(SDLK_r));
+    EXPECT_TRUE(game.getIsInTitleScreen());
+    EXPECT_FALSE(state.pause);
+}
+
+// Clicks keep working while paused: the icon toggles placement mode and the next click on
+// the map places the turret.
+TEST_F(LoopTest, TheIconAndPlacementWorkWhilePaused) {
+    playing();
+    state.pause = true;
+    send(press(kIconX, kIconY));
+    EXPECT_TRUE(game.tourelleActivite());
+    send(release());
+    send(press(kIconX, kIconY));
+    EXPECT_FALSE(game.tourelleActivite());
+    send(release());
+    EXPECT_FALSE(state.clic);
+
+    send(press(kIconX, kIconY));
+    send(release());
+    send(press(608, 768 - 352));
+    EXPECT_FALSE(game.tourelleActivite());
+    EXPECT_FALSE(state.clic);
+    ASSERT_EQ(game.getWeapons().size(), 1u);
+    EXPECT_EQ(game.getWeapons()[0]->getPos()[0], 608.0);
+    EXPECT_EQ(game.getWeapons()[0]->getPos()[1], 352.0);
+    EXPECT_EQ(game.getArgent(), 1000);
+    EXPECT_TRUE(state.pause);
+
+    // A refused placement (on the tower) still ends placement mode.
+    send(release());
+    send(press(kIconX, kIconY));
+    send(release());
+    send(press(512, 768 - 352));
+    EXPECT_FALSE(game.tourelleActivite());
+    EXPECT_EQ(game.getWeapons().size(), 1u);
+    EXPECT_FALSE(state.clic);
+}
+
+// A click off the icon (not placing) starts shooting; the button held keeps the click's
+// point until the mouse moves; any release stops it.
+TEST_F(LoopTest, ShootingStartsOffTheIconAndStopsOnAnyRelease) {
+    playing();
+    for (const Uint8 released : {Uint8(SDL_BUTTON_LEFT), Uint8(SDL_BUTTON_RIGHT), Uint8(SDL_BUTTON_MIDDLE),
+                                 Uint8(SDL_BUTTON_WHEELDOWN)}) {
+        SCOPED_TRACE(static_cast<int>(released));
+        send(press(300, 200));
+        EXPECT_TRUE(state.clic);
+        EXPECT_EQ(state.coord_souris_x, 300);
+        EXPECT_EQ(state.coord_souris_y, 568);
+
+        // Held: another left press, even on the icon, changes nothing.
+        send(press(kIconX, kIconY));
+        EXPECT_TRUE(state.clic);
+        EXPECT_FALSE(game.tourelleActivite());
+        EXPECT_EQ(state.coord_souris_x, 300);
+        EXPECT_EQ(state.coord_souris_y, 568);
+
+        // The aim follows the mouse.
+        send(motion(400, 100));
+        EXPECT_EQ(state.coord_souris_x, 400);
+        EXPECT_EQ(state.coord_souris_y, 668);
+
+        send(button(SDL_MOUSEBUTTONUP, released, 5, 5));
+        EXPECT_FALSE(state.clic);
+        EXPECT_EQ(state.coord_souris_x, 400) << "a release does not move the aim";
+    }
+
+    // Right and middle presses neither shoot nor place.
+    send(press(300, 200, SDL_BUTTON_RIGHT));
+    send(press(kIconX, kIconY, SDL_BUTTON_MIDDLE));
+    EXPECT_FALSE(state.clic);
+    EXPECT_FALSE(game.tourelleActivite());
+
+    // While placing, a click on the map places instead of shooting.
+    game.activeTourelle();
+    send(press(300, 200));
+    EXPECT_FALSE(state.clic);
+    EXPECT_FALSE(game.tourelleActivite());
+}
+
+// Between waves the first left click lets the countdown run on; nothing undoes it.
+TEST_F(LoopTest, BetweenWavesALeftClickContinues) {
+    playing();
+    send(press(300, 200));
+    send(release());
+    game.setContinueToPlay(false);
+    send(press(300, 200));
+    send(release());
+    EXPECT_FALSE(game.isContinueToPlay()) << "only between waves";
+
+    GameProbe::waves(game)[0] = Wave(1.0);
+    game.update(0.02);
+    ASSERT_TRUE(game.getIsInBetwenWave());
+    ASSERT_FALSE(game.isContinueToPlay());
+
+    send(press(300, 200, SDL_BUTTON_RIGHT));
+    send(release(SDL_BUTTON_RIGHT));
+    EXPECT_FALSE(game.isContinueToPlay()) << "the right button does not continue";
+
+    for (int i = 0; i < 3; ++i) {
+        send(press(300, 200));
+        EXPECT_TRUE(game.isContinueToPlay());
+        send(release());
+        EXPECT_TRUE(game.isContinueToPlay());
+        for (int k = 0; k < 100; ++k) game.update(0.02);
+    }
+
+    // Late in the countdown, held at 9.98, a click still continues.
+    game.restart();
+    playing();
+    GameProbe::waves(game)[0] = Wave(1.0);
+    for (int k = 0; k < 400; ++k) game.update(0.02);
+    ASSERT_NEAR(game.getTimeBeforeNextWave(), 9.98, 1e-9);
+    send(press(300, 200));
+    send(release());
+    EXPECT_TRUE(game.isContinueToPlay());
+}
+
+// SDL counts y from the top; the game draws with y up.
+TEST_F(LoopTest, MouseYIsFlippedToDrawingCoordinates) {
+    playing();
+    struct Case {
+        Uint16 y;
+        int expected;
+    };
+    const Case cases[] = {{0, 768}, {767, 1}, {384, 384}, {168, 600}};
+    for (const Case& c : cases) {
+        send(motion(7, c.y));
+        EXPECT_EQ(state.coord_souris_x, 7);
+        EXPECT_EQ(state.coord_souris_y, c.expected) << "motion to " << c.y;
+        send(press(9, c.y));
+        EXPECT_EQ(state.coord_souris_x, 9);
+        EXPECT_EQ(state.coord_souris_y, c.expected) << "press at " << c.y;
+        send(release());
+    }
+}
+
+TEST_F(LoopTest, EscapeAndClosingTheWindowEndTheLoop) {
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        bool ends;
+    };
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    const Case cases[] = {
+        {"escape", keyDown(SDLK_ESCAPE), true},
+        {"window closed", quit, true},
+        {"key q", keyDown(SDLK_q), false},
+        {"key p", keyDown(SDLK_p), false},
+    };
+    for (const bool onTitle : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << (onTitle ? " on the title" : " while playing"));
+            state = LoopState();
+            game.setIsInTitleScreen(onTitle);
+            newFrame();
+            send(c.event);
+            EXPECT_EQ(state.continuer, !c.ends);
+            EXPECT_FALSE(state.pause);
+        }
+    }
+    // Paused too.
+    state = LoopState();
+    state.pause = true;
+    send(keyDown(SDLK_ESCAPE));
+    EXPECT_FALSE(state.continuer);
+}
+
+// The loop sleeps out the rest of 20 ms, measured from the reading taken before the last
+// sleep; the tick counter may wrap around.
+TEST_F(LoopTest, FrameDelay) {
+    struct Case {
+        Uint32 now, last, sleep;
+    };
+    const Case cases[] = {
+        {1025, 1000, 0},  {1020, 1000, 0}, {1019, 1000, 1}, {1005, 1000, 15}, {1000, 1000, 20},
+        {3, 0xFFFFFFFEu, 15}, {10, 0xFFFFFFF0u, 0}, {0, 0xFFFFFFFFu, 19},
+    };
+    for (const Case& c : cases) EXPECT_EQ(frameDelay(c.now, c.last), c.sleep) << c.now << " after " << c.last;
+}
+
+// With the reference taken before the sleep, frames of w ms of work alternate between a
+// sleep of 20 - w ms and none: two frames take 20 + w ms.
+TEST_F(LoopTest, FramesAlternateBetweenSleepingAndNot) {
+    for (const Uint32 work : {Uint32(0), Uint32(5), Uint32(12), Uint32(19)}) {
+        SCOPED_TRACE(work);
+        Uint32 clock = 0xFFFFFF00u;  // wraps around during the run
+        Uint32 dernierTemps = clock;
+        std::vector<Uint32> sleeps;
+        const Uint32 start = clock;
+        for (int frame = 0; frame < 10; ++frame) {
+            clock += work;
+            const Uint32 tempsActuel = clock;
+            const Uint32 sleep = frameDelay(tempsActuel, dernierTemps);
+            dernierTemps = tempsActuel;
+            clock += sleep;
+            sleeps.push_back(sleep);
+        }
+        for (int frame = 0; frame < 10; ++frame)
+            EXPECT_EQ(sleeps[static_cast<std::size_t>(frame)], frame % 2 == 0 ? 20 - work : 0u) << "frame " << frame;
+        EXPECT_EQ(clock - start, 5 * (20 + work));
+    }
+    // A slow frame never sleeps, and neither does the next.
+    EXPECT_EQ(frameDelay(25, 0), 0u);
+    EXPECT_EQ(frameDelay(50, 25), 0u);
+}
+
+}
