@@ -125,7 +125,11 @@ int SDL_main(int, char**) {
         // Without a window there is no OpenGL context to draw with: stop here.
         SDL_Surface* ecran = SDL_SetVideoMode(1024, 768, 32, SDL_OPENGL);
         if (!ecran) {
-            std::fprintf(stderr, "%s\n", SDL_GetError());
+            // SDL's own text ("OpenGL not available") does not tell a player what is missing.
+            std::fprintf(stderr,
+                         "Quolt Defense INC. cannot open its window (%s). It needs a graphical "
+                         "desktop: check that DISPLAY names a running X server.\n",
+                         SDL_GetError());
             Mix_FreeMusic(musique_gladiator);
             Mix_CloseAudio();
             SDL_Quit();
