@@ -124,7 +124,7 @@ no_display() {
     wait "$GPID"
     local status=$?
     [ "$status" -eq 1 ] || fail "the game exited with status $status without a display, not 1"
-    grep -q '[[:alpha:]]' "$WORK/game.err" || fail "the game said nothing on standard error without a display"
+    grep -q 'cannot open its window.*DISPLAY' "$WORK/game.err" || fail "no clear message on standard error without a display"
     note "status 1 and on stderr: $(head -c 200 "$WORK/game.err")"
 }
 
@@ -140,7 +140,7 @@ case "${1:-}" in
         play_a_while "$1"
         quit_with_escape
         if [ "$1" = no_audio_device ]; then
-            grep -q '[[:alpha:]]' "$WORK/game.out" || fail "the game printed no audio error text"
+            grep -qi 'audio' "$WORK/game.out" || fail "the game printed no audio error text"
             note "audio error text: $(head -c 200 "$WORK/game.out")"
         fi
         ;;

@@ -39,11 +39,14 @@ cleanup() {
 trap cleanup EXIT
 
 # A private X server on the first free display; -displayfd lets the server pick it, so tests
-# running side by side never race for a number. The outer DISPLAY is never used.
+# running side by side never race for a number. The outer DISPLAY is never used. -noreset:
+# a server that resets when its last client leaves refuses connections meanwhile, and both
+# the readiness probe here and SDL's own display check connect and leave before the game's
+# real connection.
 xserver_start() {
     local fdfile="$WORK/display"
     : >"$fdfile"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
     XPID=$!
     local i
     for i in $(seq 1 100); do
@@ -126,6 +129,8 @@ match_below() { local v; v=$("$PROBE" match "$7" "$(img "$2")" "$3" "$4" "$5" "$
 match_above() { local v; v=$("$PROBE" match "$7" "$(img "$2")" "$3" "$4" "$5" "$6") && gt "$v" "$1"; }
 # The region differs from (or equals) a reference shot: differs_from LIMIT REF X Y W H SHOT.
 differs_from() { local v; v=$("$PROBE" diff "$2" "$7" "$3" "$4" "$5" "$6") && gt "$v" "$1"; }
+# At least N pixels of the region clearly differ from the reference: changed_pixels N REF X Y W H SHOT.
+changed_pixels() { local v; v=$("$PROBE" changed "$2" "$7" "$3" "$4" "$5" "$6") && [ "$v" -ge "$1" ]; }
 same_as() { local v; v=$("$PROBE" diff "$2" "$7" "$3" "$4" "$5" "$6") && lt "$v" "$1"; }
 # The money counter reads the given six digits.
 money_reads() { [ "$("$PROBE" money "$2" "$(img Numbers_320x64.png)" "$(img MoneyPanel_512x256.png)")" = "$1" ]; }

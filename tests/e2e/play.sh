@@ -131,7 +131,7 @@ scenario_shoot() {
     local before; before=$(shot before-shooting)
 
     down
-    wait_for 30 "water beams between the turret and the mouse" differs_from 1 "$before" 720 224 60 90
+    wait_for 30 "water beams between the turret and the mouse" changed_pixels 6 "$before" 712 224 64 110
     wait_for 30 "the gauge dropping" differs_from 1 "$before" $GAUGE_TOP
     up
     sleep 1.5

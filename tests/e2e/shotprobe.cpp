@@ -4,9 +4,14 @@
 //
 //   shotprobe mean  SHOT X Y W H          mean red, green, blue of the region (0..255)
 //   shotprobe diff  A B X Y W H           mean absolute difference of the two shots there
+//   shotprobe changed A B X Y W H         how many pixels of the region clearly differ (small
+//                                         sprites hardly move a region's mean)
 //   shotprobe match SHOT IMAGE X Y W H    mean absolute difference between the region and
 //                                         IMAGE stretched over it, counting only the image's
 //                                         opaque pixels (its transparent parts show the game)
+//   shotprobe moving A B X Y W H          the centre "x y" of the 32-pixel cell of the region
+//                                         where the two shots differ most (something moved
+//                                         there); status 1 when nothing moved
 //   shotprobe money SHOT DIGITS PANEL     the six digits of the money counter, each read as
 //                                         the closest of the ten glyphs of the DIGITS strip
 //                                         drawn over the PANEL image; "?" for a cell that
@@ -98,8 +103,10 @@ bool load(const char* path, Picture& out) {
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x) {
             Uint8 r, g, b, a;
-            SDL_GetRGBA(rawPixel(s, x, y), s->format, &r, &g, &b, &a);
-            if (!s->format->Amask) a = 255;
+            const Uint32 raw = rawPixel(s, x, y);
+            SDL_GetRGBA(raw, s->format, &r, &g, &b, &a);
+            // Palette images mark their one transparent colour with a colour key instead.
+            if (!s->format->Amask) a = (s->flags & SDL_SRCCOLORKEY) && raw == s->format->colorkey ? 0 : 255;
             out.px[static_cast<std::size_t>(y) * s->w + x] = {double(r), double(g), double(b), a / 255.0};
         }
     SDL_UnlockSurface(s);
@@ -159,6 +166,25 @@ int diff(char** argv) {
     return 0;
 }
 
+// A pixel counts as changed when its channels differ by more than this on average.
+const double CHANGED = 40.0;
+
+int changed(char** argv) {
+    Picture a, b;
+    Region r;
+    if (!load(argv[0], a) || !load(argv[1], b) || !region(a, argv + 2, r)) return 2;
+    if (a.w != b.w || a.h != b.h) {
+        std::fprintf(stderr, "shotprobe: %s and %s differ in size\n", argv[0], argv[1]);
+        return 2;
+    }
+    int n = 0;
+    for (int y = r.row0; y < r.row1; ++y)
+        for (int x = r.x0; x < r.x1; ++x)
+            if (channelDiff(a.at(x, y), b.at(x, y)) > CHANGED) ++n;
+    std::printf("%d\n", n);
+    return 0;
+}
+
 int match(char** argv) {
     Picture shot, image;
     Region r;
@@ -179,6 +205,34 @@ int match(char** argv) {
         return 2;
     }
     std::printf("%.2f\n", sum / weight);
+    return 0;
+}
+
+int moving(char** argv) {
+    Picture a, b;
+    Region r;
+    if (!load(argv[0], a) || !load(argv[1], b) || !region(a, argv + 2, r)) return 2;
+    if (a.w != b.w || a.h != b.h) {
+        std::fprintf(stderr, "shotprobe: %s and %s differ in size\n", argv[0], argv[1]);
+        return 2;
+    }
+    const int cell = 32;
+    int best = 0, bestX = 0, bestRow = 0;
+    for (int row0 = r.row0; row0 < r.row1; row0 += cell)
+        for (int x0 = r.x0; x0 < r.x1; x0 += cell) {
+            int count = 0;
+            for (int y = row0; y < row0 + cell && y < r.row1; ++y)
+                for (int x = x0; x < x0 + cell && x < r.x1; ++x)
+                    if (channelDiff(a.at(x, y), b.at(x, y)) > CHANGED) ++count;
+            if (count > best) {
+                best = count;
+                bestX = x0;
+                bestRow = row0;
+            }
+        }
+    // A handful of pixels is noise from filtering, not a moving sprite.
+    if (best < 8) return 1;
+    std::printf("%d %d\n", bestX + cell / 2, SCREEN_H - (bestRow + cell / 2));
     return 0;
 }
 
@@ -232,10 +286,13 @@ int main(int argc, char** argv) {
     const std::string cmd = argc > 1 ? argv[1] : "";
     if (cmd == "mean" && argc == 7) return mean(argv + 2);
     if (cmd == "diff" && argc == 8) return diff(argv + 2);
+    if (cmd == "changed" && argc == 8) return changed(argv + 2);
     if (cmd == "match" && argc == 8) return match(argv + 2);
+    if (cmd == "moving" && argc == 8) return moving(argv + 2);
     if (cmd == "money" && argc == 5) return money(argv + 2);
     std::fprintf(stderr,
-                 "usage: shotprobe mean SHOT X Y W H | diff A B X Y W H | match SHOT IMAGE X Y W H | "
-                 "money SHOT DIGITS PANEL\n");
+                 "usage: shotprobe mean SHOT X Y W H | diff A B X Y W H | changed A B X Y W H | "
+                 "match SHOT IMAGE X Y W H | "
+                 "moving A B X Y W H | money SHOT DIGITS PANEL\n");
     return 2;
 }
