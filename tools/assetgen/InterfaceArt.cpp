@@ -12,6 +12,14 @@ void paintGoldGlyph(cairo_t* cr, const char* glyph, double cellX, double cellY, 
     selectRoundedFont(cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, glyph, &ext);
+    // Shrink the glyph if, with its outline, it would touch the cell's sides.
+    const double room = cellW - 2.0 - (outline * 2.0 + size * 0.05);
+    if (ext.width > room) {
+        size *= room / ext.width;
+        outline *= room / ext.width;
+        selectRoundedFont(cr, size);
+        cairo_text_extents(cr, glyph, &ext);
+    }
     const double x = cellX + (cellW - ext.width) / 2.0 - ext.x_bearing;
     const double y = cellY + (cellH - ext.height) / 2.0 - ext.y_bearing;
     cairo_new_path(cr);
@@ -243,7 +251,7 @@ Image drawDigitStrip() {
     Canvas cr(img);
     for (int d = 0; d < 10; ++d) {
         const char glyph[2] = {static_cast<char>('0' + d), 0};
-        paintGoldGlyph(cr, glyph, d * 32, 0, 32, 64, 50, 2.5);
+        paintGoldGlyph(cr, glyph, d * 32, 0, 32, 64, 46, 2.5);
     }
     return img;
 }
@@ -258,7 +266,7 @@ Image drawDollarSign() {
 Image drawPauseButton() {
     Image img(64, 64);
     Canvas cr(img);
-    draw::softShadow(cr, 33, 35, 30, 30, 0.4);
+    draw::softShadow(cr, 33.5, 34.5, 28, 28, 0.4);
     draw::shaded(
         cr, [](cairo_t* c) { draw::ellipse(c, 32, 32, 27, 27); }, palette::orange, palette::orange.darker(0.2),
         palette::orange.lighter(0.6), 2.0, 3);

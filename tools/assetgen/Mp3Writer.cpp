@@ -2,6 +2,7 @@
 
 #include <lame/lame.h>
 
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <stdexcept>
@@ -12,6 +13,7 @@ namespace {
 // Encoder delay plus the decoder's synthesis delay: decoded sample n is input sample n - 1105.
 constexpr std::size_t kCodecDelay = 576 + 529;
 constexpr int kBitrate = 192;
+constexpr std::size_t kDeclick = 220;  // 5 ms
 
 std::size_t frameLength(const unsigned char* h) {
     static const int kRates[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
@@ -50,8 +52,14 @@ void writeLoopingMp3(const AudioBuffer& loop, const std::string& path) {
     std::vector<short> left(total), right(total);
     for (std::size_t n = 0; n < total; ++n) {
         const std::size_t src = (n + kCodecDelay) % period;
-        left[n] = pcm[2 * src];
-        right[n] = pcm[2 * src + 1];
+        // The player's decoder starts afresh at every pass and swells in over its first 15 ms or
+        // so; the last few milliseconds of the kept pass dip to meet it, so the seam cannot click.
+        const std::size_t decoded = n + kCodecDelay;
+        double gain = 1.0;
+        if (decoded < 2 * period && decoded + kDeclick >= 2 * period)
+            gain = 0.5 - 0.5 * std::cos(M_PI * static_cast<double>(2 * period - decoded) / kDeclick);
+        left[n] = static_cast<short>(std::lround(pcm[2 * src] * gain));
+        right[n] = static_cast<short>(std::lround(pcm[2 * src + 1] * gain));
     }
     std::vector<unsigned char> mp3(total * 5 / 4 + 7200 * 4);
     std::size_t size = 0;

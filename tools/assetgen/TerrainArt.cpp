@@ -44,8 +44,10 @@ double smoothstep(double e0, double e1, double x) {
     return t * t * (3 - 2 * t);
 }
 
-// Depth of the earth wave at position s (0..32) along a side touching the spot.
-double wave(double s) { return kBulge * std::pow(std::sin(M_PI * s / kTile), 0.7); }
+// Depth of the earth wave at position s (0..32) along a side touching the spot. It falls to
+// nothing at the cell corners, leaving them diagonally so the earth side stays earth and the
+// grass side grass right up to the corner, where the neighbouring tile may draw plain grass.
+double wave(double s) { return kBulge * std::sin(M_PI * s / kTile); }
 
 // Signed distance-like value: negative inside the earth. u right, v down, both 0..32.
 double earthField(const TileShape& t, double u, double v) {

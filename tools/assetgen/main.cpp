@@ -13,6 +13,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -43,9 +44,24 @@ int main(int argc, char** argv) {
             if (argc != 2) return usage();
             const std::filesystem::path root(first), assets = root / "Assets";
             for (const char* sub : {"img", "sfx", "music"}) std::filesystem::create_directories(assets / sub);
-            ImageSet().writeTo((assets / "img").string());
-            writeIcons(root);
-            writeSounds(assets.string());
+            // The sounds take longest: they render while the pictures are drawn.
+            std::exception_ptr soundFailure;
+            std::thread sounds([&] {
+                try {
+                    writeSounds(assets.string());
+                } catch (...) {
+                    soundFailure = std::current_exception();
+                }
+            });
+            try {
+                ImageSet().writeTo((assets / "img").string());
+                writeIcons(root);
+            } catch (...) {
+                sounds.join();
+                throw;
+            }
+            sounds.join();
+            if (soundFailure) std::rethrow_exception(soundFailure);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "assetgen: %s\n", e.what());

@@ -1,0 +1,583 @@
+// The generated art and sound, loaded the way the game loads them, and checked against the
+// layouts its drawing code relies on (frame grids, margins, calibrations, seams).
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Game/Game.h"
+#include "sdlglutils.h"
+#include "support/TestWindow.h"
+
+namespace {
+
+// The build tree holding Assets/: from the environment, else the tree this test was built in.
+std::string assetPath(const std::string& relative) {
+    const char* dir = std::getenv("QUOLT_ASSETS_DIR");
+    return std::string(dir && *dir ? dir : QUOLT_BUILD_DIR) + "/Assets/" + relative;
+}
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// An image decoded with SDL_image and converted to the byte order the textures use.
+class Picture {
+public:
+    explicit Picture(const std::string& file) {
+        SDL_Surface* loaded = IMG_Load(assetPath("img/" + file).c_str());
+        if (!loaded) return;
+        SDL_PixelFormat format = *loaded->format;
+        format.BitsPerPixel = 32;
+        format.BytesPerPixel = 4;
+        format.Rmask = 0x000000FF;
+        format.Gmask = 0x0000FF00;
+        format.Bmask = 0x00FF0000;
+        format.Amask = 0xFF000000;
+        format.Rshift = 0;
+        format.Gshift = 8;
+        format.Bshift = 16;
+        format.Ashift = 24;
+        format.Rloss = format.Gloss = format.Bloss = format.Aloss = 0;
+        m_surface.reset(SDL_ConvertSurface(loaded, &format, SDL_SWSURFACE));
+        SDL_FreeSurface(loaded);
+    }
+    bool ok() const { return m_surface != nullptr; }
+    int width() const { return m_surface->w; }
+    int height() const { return m_surface->h; }
+    // (x, y) from the top-left corner of the file.
+    Rgba at(int x, int y) const {
+        const auto* row = static_cast<const std::uint8_t*>(m_surface->pixels) + y * m_surface->pitch;
+        const std::uint8_t* p = row + 4 * x;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    int alpha(int x, int y) const { return at(x, y).a; }
+
+private:
+    struct Free {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    std::unique_ptr<SDL_Surface, Free> m_surface;
+};
+
+// Largest alpha inside a rectangle (x0..x1, y0..y1 exclusive, from the top).
+int maxAlpha(const Picture& p, int x0, int y0, int x1, int y1) {
+    int m = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) m = std::max(m, p.alpha(x, y));
+    return m;
+}
+
+double coverage(const Picture& p, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) sum += p.alpha(x, y) / 255.0;
+    return sum / ((x1 - x0) * (y1 - y0));
+}
+
+double luminance(const Rgba& c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; }
+
+double meanLuminance(const Picture& p, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) sum += luminance(p.at(x, y));
+    return sum / ((x1 - x0) * (y1 - y0));
+}
+
+struct ImageFile {
+    const char* name;
+    int width, height;
+};
+
+const ImageFile kImages[] = {
+    {"QuoltDefense_grunts.PNG", 256, 256},     {"QuoltDefense_explosions_64.png", 512, 128},
+    {"QuoltDefence_projectile.PNG", 32, 32},   {"QuoltTower_back_128.PNG", 128, 128},
+    {"QuoltTower_water_128.PNG", 128, 128},    {"QuoltTower_front_128.PNG", 128, 128},
+    {"WaterTurret_64x64.PNG", 64, 64},         {"TurretIcon_64.png", 64, 64},
+    {"tileSet_v2_32x32.png", 96, 192},         {"WeaponPanel_128x256.png", 128, 256},
+    {"BottleGauge_128x1024.png", 128, 1024},   {"BottleContent_128x1024.png", 128, 1024},
+    {"MoneyPanel_512x256.png", 512, 256},      {"Numbers_320x64.png", 320, 64},
+    {"DollarSign_64.png", 64, 64},             {"EndRoundPanel_1024.png", 1024, 1024},
+    {"BlueCircle_512.png", 512, 512},          {"RedCircle_512.png", 512, 512},
+    {"SkinCircle_512.png", 512, 512},          {"WavePanel_512x256.png", 512, 256},
+    {"PressRToRestart_1024x256.png", 1024, 256}, {"TitleScreen.jpg", 1024, 768},
+    {"PauseButton_64.png", 64, 64},
+};
+
+TEST(Assets, EveryImageHasItsSizeAndLoadsAsATexture) {
+    testsupport::openWindow();
+    for (const ImageFile& f : kImages) {
+        SCOPED_TRACE(f.name);
+        const Picture p(f.name);
+        ASSERT_TRUE(p.ok());
+        EXPECT_EQ(p.width(), f.width);
+        EXPECT_EQ(p.height(), f.height);
+        const GLuint name = loadTexture(assetPath(std::string("img/") + f.name).c_str(), true);
+        ASSERT_NE(name, 0u);
+        // Mipmap building rounds odd sizes to powers of two; the texture is never empty.
+        glBindTexture(GL_TEXTURE_2D, name);
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+        EXPECT_GT(w, 0);
+        EXPECT_GT(h, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+}
+
+// Sprites drawn over the map must not carry a background: their corners are see-through.
+TEST(Assets, SpritesAndPanelsHaveTransparentCorners) {
+    for (const ImageFile& f : kImages) {
+        const std::string name = f.name;
+        if (name == "TitleScreen.jpg" || name == "tileSet_v2_32x32.png" || name == "EndRoundPanel_1024.png") continue;
+        SCOPED_TRACE(name);
+        const Picture p(name);
+        ASSERT_TRUE(p.ok());
+        EXPECT_EQ(p.alpha(0, 0), 0);
+        EXPECT_EQ(p.alpha(p.width() - 1, 0), 0);
+        EXPECT_EQ(p.alpha(0, p.height() - 1), 0);
+        EXPECT_EQ(p.alpha(p.width() - 1, p.height() - 1), 0);
+    }
+}
+
+TEST(Assets, GruntFramesStayInsideTheirCellsAndWaddle) {
+    const Picture p("QuoltDefense_grunts.PNG");
+    ASSERT_TRUE(p.ok());
+    ASSERT_EQ(p.width() % 4, 0);
+    ASSERT_EQ(p.height() % 4, 0);
+    const int cw = p.width() / 4, ch = p.height() / 4;
+    // The game insets its texture coordinates by up to 0.01 of the sheet; keep a wider margin
+    // (at least 2 % of the cell) empty so no frame ever shows a piece of its neighbour.
+    const int margin = std::max(static_cast<int>(std::ceil(0.01 * p.height())) + 1, static_cast<int>(std::ceil(0.02 * cw)));
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            SCOPED_TRACE("facing " + std::to_string(row) + " frame " + std::to_string(col));
+            const int x0 = col * cw, y0 = row * ch;
+            EXPECT_EQ(maxAlpha(p, x0, y0, x0 + cw, y0 + margin), 0);
+            EXPECT_EQ(maxAlpha(p, x0, y0 + ch - margin, x0 + cw, y0 + ch), 0);
+            EXPECT_EQ(maxAlpha(p, x0, y0, x0 + margin, y0 + ch), 0);
+            EXPECT_EQ(maxAlpha(p, x0 + cw - margin, y0, x0 + cw, y0 + ch), 0);
+            EXPECT_GT(coverage(p, x0, y0, x0 + cw, y0 + ch), 0.2) << "a grunt must fill its frame";
+        }
+    }
+    // Each facing animates (frames differ) and the left facing mirrors the right one.
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            const int next = (col + 1) % 4;
+            int differing = 0;
+            for (int y = 0; y < ch; ++y)
+                for (int x = 0; x < cw; ++x)
+                    differing += std::abs(p.alpha(col * cw + x, row * ch + y) - p.alpha(next * cw + x, row * ch + y)) > 64;
+            EXPECT_GT(differing, cw) << "facing " << row << ": frames " << col << " and " << next << " look the same";
+        }
+    }
+    int mirrorMismatch = 0;
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x)
+            mirrorMismatch += std::abs(p.alpha(x, y) - p.alpha(cw - 1 - x, 2 * ch + y)) > 8;
+    EXPECT_LT(mirrorMismatch, cw);
+}
+
+// What the game shows of a grunt frame: the 32 × 32 quad with its inset texture coordinates,
+// mipmapped. Nothing of the neighbouring frames may reach the quad's border pixels.
+TEST(Assets, DrawnGruntFramesShowNoNeighbourAtTheirBorder) {
+    testsupport::openWindow();
+    const GLuint sheet = loadTexture(assetPath("img/QuoltDefense_grunts.PNG").c_str(), true);
+    ASSERT_NE(sheet, 0u);
+    testsupport::beginFrame();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, sheet);
+    for (int direction = 0; direction < 4; ++direction) {
+        for (int frame = 0; frame < 4; ++frame) {
+            const double x = 100 + frame * 64, y = 100 + direction * 64;
+            const double cx = frame / 4.0, cy = 1.0 - direction / 4.0;
+            glBegin(GL_QUADS);
+            glTexCoord2d(cx + 0.001, cy - 0.25 + 0.01);
+            glVertex2d(x, y);
+            glTexCoord2d(cx + 0.25 - 0.001, cy - 0.25 + 0.01);
+            glVertex2d(x + 32, y);
+            glTexCoord2d(cx + 0.25 - 0.001, cy - 0.003);
+            glVertex2d(x + 32, y + 32);
+            glTexCoord2d(cx + 0.001, cy - 0.003);
+            glVertex2d(x, y + 32);
+            glEnd();
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    for (int direction = 0; direction < 4; ++direction) {
+        for (int frame = 0; frame < 4; ++frame) {
+            const int x = 100 + frame * 64, y = 100 + direction * 64;
+            SCOPED_TRACE("facing " + std::to_string(direction) + " frame " + std::to_string(frame));
+            int lit = 0;
+            for (int i = 0; i < 32; ++i) {
+                for (const auto& px : {testsupport::readPixel(x + i, y), testsupport::readPixel(x + i, y + 31),
+                                       testsupport::readPixel(x, y + i), testsupport::readPixel(x + 31, y + i)})
+                    lit += (px[0] + px[1] + px[2]) > 24;
+            }
+            EXPECT_EQ(lit, 0);
+            const auto centre = testsupport::readPixel(x + 16, y + 16);
+            EXPECT_GT(centre[0] + centre[1] + centre[2], 60) << "the grunt itself shows";
+        }
+    }
+}
+
+TEST(Assets, ExplosionSheetHoldsEightFramesOfBurstAndSplashThatFade) {
+    const Picture p("QuoltDefense_explosions_64.png");
+    ASSERT_TRUE(p.ok());
+    ASSERT_EQ(p.width() % 8, 0);
+    ASSERT_EQ(p.height() % 2, 0);
+    const int fw = p.width() / 8, fh = p.height() / 2;
+    for (int row = 0; row < 2; ++row) {
+        std::vector<double> cover;
+        for (int f = 0; f < 8; ++f) {
+            SCOPED_TRACE("row " + std::to_string(row) + " frame " + std::to_string(f));
+            const int x0 = f * fw, y0 = row * fh;
+            // The quads use whole frames: an empty gutter keeps mipmaps from mixing frames.
+            EXPECT_EQ(maxAlpha(p, x0, y0, x0 + fw, y0 + 1), 0);
+            EXPECT_EQ(maxAlpha(p, x0, y0 + fh - 1, x0 + fw, y0 + fh), 0);
+            EXPECT_EQ(maxAlpha(p, x0, y0, x0 + 1, y0 + fh), 0);
+            EXPECT_EQ(maxAlpha(p, x0 + fw - 1, y0, x0 + fw, y0 + fh), 0);
+            cover.push_back(coverage(p, x0, y0, x0 + fw, y0 + fh));
+            EXPECT_GT(cover.back(), 0.005);
+        }
+        EXPECT_LT(cover[7], cover[3] * 0.5) << "the animation fades out";
+    }
+    // The burst is sludge (purple), the splash water (blue).
+    double burstR = 0, burstB = 0, splashR = 0, splashB = 0;
+    for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            const Rgba top = p.at(x, y), bottom = p.at(x, y + fh);
+            burstR += top.r * top.a;
+            burstB += top.b * top.a;
+            splashR += bottom.r * bottom.a;
+            splashB += bottom.b * bottom.a;
+        }
+    EXPECT_GT(splashB, splashR * 1.5);
+    EXPECT_GT(burstR, splashR);
+}
+
+TEST(Assets, ProjectileIsADropFlyingRight) {
+    const Picture p("QuoltDefence_projectile.PNG");
+    ASSERT_TRUE(p.ok());
+    // Round head on the right: the right half holds more of the drop than the left.
+    const int w = p.width(), h = p.height();
+    EXPECT_GT(coverage(p, w / 2, 0, w, h), coverage(p, 0, 0, w / 2, h));
+    const Rgba c = p.at(w * 5 / 8, h / 2);
+    EXPECT_GT(c.a, 200);
+    EXPECT_GT(c.b, c.r + 60);
+}
+
+// The bottle's content is cut at the water level: between rows 144 and 803 (from the bottom)
+// it is liquid, light and neutral so that the game's pure blue and red tints show as such.
+TEST(Assets, BottleContentFillsExactlyTheCalibratedRows) {
+    const Picture p("BottleContent_128x1024.png");
+    ASSERT_TRUE(p.ok());
+    const int h = p.height(), x = p.width() / 2;
+    for (int fromBottom = 146; fromBottom <= 801; ++fromBottom) {
+        const Rgba c = p.at(x, h - 1 - fromBottom);
+        ASSERT_GT(c.a, 200) << "row " << fromBottom;
+        ASSERT_GT(std::min({c.r, c.g, c.b}), 150) << "row " << fromBottom;
+        ASSERT_LT(std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}), 40) << "row " << fromBottom;
+    }
+    EXPECT_EQ(maxAlpha(p, 0, h - 142, p.width(), h), 0) << "no liquid under the empty line";
+    EXPECT_EQ(maxAlpha(p, 0, 0, p.width(), h - 805), 0) << "no liquid over the full line";
+}
+
+// Through the game's loader and GL: the gauge drawn at 64 × 512 tinted blue shows water up to
+// 803/1024 of its height and none above.
+TEST(Assets, DrawnBottleGaugeShowsTheFullLevelWhereTheHudExpectsIt) {
+    testsupport::openWindow();
+    const GLuint content = loadTexture(assetPath("img/BottleContent_128x1024.png").c_str(), true);
+    ASSERT_NE(content, 0u);
+    testsupport::beginFrame();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, content);
+    glColor4d(0, 0, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2d(0, 0);
+    glVertex2d(0, 0);
+    glTexCoord2d(1, 0);
+    glVertex2d(64, 0);
+    glTexCoord2d(1, 1);
+    glVertex2d(64, 512);
+    glTexCoord2d(0, 1);
+    glVertex2d(0, 512);
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    glColor4d(1, 1, 1, 1);
+    const int full = 512 * 803 / 1024, empty = 512 * 144 / 1024;
+    EXPECT_GT(testsupport::readPixel(32, full - 3)[2], 150);
+    EXPECT_GT(testsupport::readPixel(32, empty + 3)[2], 150);
+    EXPECT_LT(testsupport::readPixel(32, full + 3)[2], 10);
+    EXPECT_LT(testsupport::readPixel(32, empty - 3)[2], 10);
+    EXPECT_LT(testsupport::readPixel(32, (full + empty) / 2)[0], 10) << "the tint stays pure blue";
+}
+
+TEST(Assets, TowerWaterIsLightAndRestsOnTheTankFloor) {
+    const Picture water("QuoltTower_water_128.PNG");
+    ASSERT_TRUE(water.ok());
+    // The game squeezes the layer towards the line 62 px above its bottom: the water's floor.
+    const int floorRow = water.height() - 62;
+    EXPECT_GT(water.alpha(64, floorRow - 2), 200);
+    EXPECT_EQ(maxAlpha(water, 0, floorRow + 1, water.width(), water.height()), 0);
+    double minChannel = 255;
+    int opaque = 0;
+    for (int y = 0; y < water.height(); ++y)
+        for (int x = 0; x < water.width(); ++x) {
+            const Rgba c = water.at(x, y);
+            if (c.a < 250) continue;
+            ++opaque;
+            minChannel = std::min<double>(minChannel, c.r);
+            EXPECT_GE(c.b, c.r);
+        }
+    EXPECT_GT(opaque, 1500);
+    EXPECT_GT(minChannel, 130) << "light enough to turn strong red under the pollution tint";
+    // The front's glass lets the water show through.
+    const Picture front("QuoltTower_front_128.PNG");
+    ASSERT_TRUE(front.ok());
+    EXPECT_LT(front.alpha(70, 45), 160);
+    EXPECT_GT(front.alpha(64, floorRow), 200) << "the company band covers the tank's floor";
+}
+
+TEST(Assets, TurretAndIconKeepAnEmptyBorder) {
+    for (const char* name : {"WaterTurret_64x64.PNG", "TurretIcon_64.png", "PauseButton_64.png"}) {
+        SCOPED_TRACE(name);
+        const Picture p(name);
+        ASSERT_TRUE(p.ok());
+        const int w = p.width(), h = p.height();
+        EXPECT_EQ(maxAlpha(p, 0, 0, w, 2), 0);
+        EXPECT_EQ(maxAlpha(p, 0, h - 2, w, h), 0);
+        EXPECT_EQ(maxAlpha(p, 0, 0, 2, h), 0);
+        EXPECT_EQ(maxAlpha(p, w - 2, 0, w, h), 0);
+        EXPECT_GT(p.alpha(w / 2, h / 2), 250);
+    }
+}
+
+TEST(Assets, DigitStripHoldsTenSeparateGoldDigits) {
+    const Picture p("Numbers_320x64.png");
+    ASSERT_TRUE(p.ok());
+    ASSERT_EQ(p.width(), 320);
+    const int dw = p.width() / 10;
+    std::vector<double> cover;
+    for (int d = 0; d < 10; ++d) {
+        SCOPED_TRACE("digit " + std::to_string(d));
+        EXPECT_EQ(maxAlpha(p, d * dw, 0, d * dw + 1, p.height()), 0);
+        EXPECT_EQ(maxAlpha(p, d * dw + dw - 1, 0, d * dw + dw, p.height()), 0);
+        cover.push_back(coverage(p, d * dw, 0, d * dw + dw, p.height()));
+        EXPECT_GT(cover.back(), 0.12);
+        double r = 0, b = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = d * dw; x < d * dw + dw; ++x) {
+                const Rgba c = p.at(x, y);
+                r += c.r * c.a;
+                b += c.b * c.a;
+            }
+        EXPECT_GT(r, 1.5 * b) << "gold, not grey";
+    }
+    EXPECT_NE(cover[1], cover[8]);
+    const Picture sign("DollarSign_64.png");
+    ASSERT_TRUE(sign.ok());
+    EXPECT_GT(coverage(sign, 0, 0, sign.width(), sign.height()), 0.1);
+}
+
+TEST(Assets, PanelsOfferDarkWellsWhereTheGameDrawsNumbers) {
+    // Money panel, drawn 170 × 85 at (844, 668): the counter spans (870.7..977.3, 698..724.7).
+    const Picture money("MoneyPanel_512x256.png");
+    ASSERT_TRUE(money.ok());
+    const double k = 512.0 / 170.0;
+    const int mx0 = static_cast<int>((870.7 - 844) * k), mx1 = static_cast<int>((977.3 - 844) * k);
+    const int my0 = static_cast<int>(256 - (724.7 - 668) * k), my1 = static_cast<int>(256 - (698 - 668) * k);
+    EXPECT_LT(meanLuminance(money, mx0, my0, mx1, my1), 70);
+    EXPECT_GT(maxAlpha(money, mx0, my0, mx1, my1), 250);
+    EXPECT_GT(meanLuminance(money, 10, 10, 500, 40), 120) << "the panel itself is light metal";
+
+    // Wave-end report: the window is its rows 128..896, a window point (x, y) is pixel (x, 896 - y).
+    const Picture report("EndRoundPanel_1024.png");
+    ASSERT_TRUE(report.ok());
+    EXPECT_LT(meanLuminance(report, 455, 896 - 350, 615, 896 - 296), 70) << "earnings counter well";
+    EXPECT_LT(meanLuminance(report, 666, 896 - 673, 714, 896 - 545), 70) << "well under the overhanging units digit";
+    EXPECT_GT(meanLuminance(report, 300, 896 - 250, 700, 896 - 220), 180) << "the report's paper";
+
+    // Wave panel: the tens digit lands at 436..500 across, rows 83..211 from the top.
+    const Picture wave("WavePanel_512x256.png");
+    ASSERT_TRUE(wave.ok());
+    EXPECT_LT(meanLuminance(wave, 436, 90, 500, 204), 70);
+}
+
+TEST(Assets, ChartDiscsFillTheInscribedCircle) {
+    for (const char* name : {"BlueCircle_512.png", "RedCircle_512.png"}) {
+        SCOPED_TRACE(name);
+        const Picture p(name);
+        ASSERT_TRUE(p.ok());
+        const int c = p.width() / 2;
+        EXPECT_EQ(p.alpha(c, c), 255);
+        EXPECT_EQ(p.alpha(c + static_cast<int>(0.95 * c), c), 255) << "the disc reaches its rim";
+        EXPECT_EQ(p.alpha(static_cast<int>(0.1 * c), static_cast<int>(0.1 * c)), 0);
+    }
+    EXPECT_GT(Picture("BlueCircle_512.png").at(256, 256).b, Picture("BlueCircle_512.png").at(256, 256).r + 80);
+    EXPECT_GT(Picture("RedCircle_512.png").at(256, 256).r, Picture("RedCircle_512.png").at(256, 256).b + 80);
+    // The glass cover over the chart is clear in the middle, solid at its rim.
+    const Picture skin("SkinCircle_512.png");
+    ASSERT_TRUE(skin.ok());
+    EXPECT_LT(skin.alpha(256, 256), 60);
+    EXPECT_GT(skin.alpha(256 + 236, 256), 250);
+}
+
+// Every pair of tiles that the ground smoothing puts side by side must agree along their
+// common edge. All neighbourhoods of two adjacent cells are enumerated and smoothed by the
+// game's own `lisser`. The last pixel at each end of an edge belongs to the corner point that
+// four tiles share, which neither tile of a pair decides; the drawing's texture inset hides it.
+// A plain cell that lisser leaves as plain grass although a spot touches its side (opposite or
+// three spot sides, or two without the diagonal) meets the spot's inside tile in a straight
+// line: that pair is the one exception.
+TEST(Assets, GroundTilesJoinWithoutSeamsInEveryCombination) {
+    const Picture atlas("tileSet_v2_32x32.png");
+    ASSERT_TRUE(atlas.ok());
+    ASSERT_EQ(atlas.width(), 96);
+    ASSERT_EQ(atlas.height(), 192);
+    auto texel = [&](int tile, int u, int v) { return atlas.at((tile % 3) * 32 + u, (tile / 3) * 32 + v); };
+    auto differ = [](const Rgba& a, const Rgba& b) {
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    };
+    // Worst difference across the edge, per tile pair (left/below tile, right/above tile).
+    std::array<std::array<int, 18>, 18> worstH{}, worstV{};
+    std::array<std::array<bool, 18>, 18> seenH{}, seenV{};
+    for (int horizontal = 0; horizontal < 2; ++horizontal) {
+        const int ww = horizontal ? 4 : 3;  // a 4 × 3 or 3 × 4 window of cells
+        for (int bits = 0; bits < (1 << 12); ++bits) {
+            std::vector<std::vector<int>> map(32, std::vector<int>(24, 0));
+            for (int i = 0; i < 12; ++i) map[10 + i % ww][10 + i / ww] = (bits >> i) & 1;
+            const auto tiles = lisser(map);
+            // The two middle cells of the window: (11, 11) and its east or north neighbour.
+            const int ax = 11, ay = 11;
+            const int a = tiles[ax][ay];
+            const int b = horizontal ? tiles[ax + 1][ay] : tiles[ax][ay + 1];
+            if (horizontal) {
+                if (seenH[a][b]) continue;
+                seenH[a][b] = true;
+                int worst = 0;
+                for (int v = 2; v < 30; ++v) worst = std::max(worst, differ(texel(a, 31, v), texel(b, 0, v)));
+                worstH[a][b] = worst;
+            } else {
+                if (seenV[a][b]) continue;
+                seenV[a][b] = true;
+                // b is the cell above a: a's top row meets b's bottom row.
+                int worst = 0;
+                for (int u = 2; u < 30; ++u) worst = std::max(worst, differ(texel(a, u, 0), texel(b, u, 31)));
+                worstV[a][b] = worst;
+            }
+        }
+    }
+    int pairs = 0;
+    for (int a = 0; a < 18; ++a)
+        for (int b = 0; b < 18; ++b) {
+            if ((a == 4 && b == 13) || (a == 13 && b == 4)) continue;
+            if (seenH[a][b]) {
+                ++pairs;
+                EXPECT_LE(worstH[a][b], 28) << "tile " << a << " left of tile " << b;
+            }
+            if (seenV[a][b]) {
+                ++pairs;
+                EXPECT_LE(worstV[a][b], 28) << "tile " << a << " below tile " << b;
+            }
+        }
+    EXPECT_GT(pairs, 60);
+}
+
+// Sound effects: 44.1 kHz 16-bit stereo files loaded through the mixer as the game does,
+// short, loud (peaks near -1 dBFS) and sounding from their first milliseconds.
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024), 0) << Mix_GetError();
+    }
+    void TearDown() override {
+        Mix_CloseAudio();
+        SDL_Quit();
+    }
+};
+
+struct SoundFile {
+    const char* path;
+    double minSeconds, maxSeconds;
+};
+
+TEST_F(SoundTest, EffectsAndJinglesAreShortLoudAndStartAtOnce) {
+    const SoundFile files[] = {
+        {"sfx/EnnemyExplosion.wav", 0.1, 1.5},    {"sfx/EnnemyGrunt.wav", 0.1, 1.5},
+        {"sfx/TurretConstruction.wav", 0.1, 1.5}, {"sfx/WaterStream.wav", 0.1, 1.5},
+        {"sfx/WaterSplash.wav", 0.1, 1.5},        {"sfx/CashRegister.wav", 0.1, 1.5},
+        {"sfx/CoinSound.wav", 0.1, 1.5},          {"sfx/PourWater.wav", 0.1, 1.5},
+        {"music/QuoltDefense_GameOver.wav", 1.5, 3.5}, {"music/QuoltDefense_WellDone.wav", 1.5, 3.5},
+    };
+    for (const SoundFile& f : files) {
+        SCOPED_TRACE(f.path);
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(assetPath(f.path).c_str(), "rb"), 1);
+        ASSERT_NE(chunk, nullptr) << Mix_GetError();
+        const auto* samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+        const std::size_t count = chunk->alen / 2;
+        const double seconds = count / 2.0 / 44100.0;
+        EXPECT_GE(seconds, f.minSeconds);
+        EXPECT_LE(seconds, f.maxSeconds);
+        int peak = 0;
+        for (std::size_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+        EXPECT_GT(peak, 0.8 * 32767) << "mastered loud";
+        EXPECT_LT(peak, 0.95 * 32767) << "with headroom under full scale";
+        int early = 0;
+        for (std::size_t i = 0; i < 2 * 441 && i < count; ++i) early = std::max(early, std::abs(static_cast<int>(samples[i])));
+        EXPECT_GT(early, 0.02 * 32767) << "no silence at the start";
+        Mix_FreeChunk(chunk);
+    }
+}
+
+// MP3 music: loadable by the mixer, constant bit rate at 44.1 kHz stereo, 30 to 60 seconds,
+// starting with an audio frame (no tag frame that would play as a gap at every loop).
+TEST_F(SoundTest, MusicLoopsAreLoadableCleanMp3s) {
+    for (const char* path : {"music/QuoltDefense_TitleScreen.mp3", "music/Gladiators_Dubstep_RMX_v1.mp3"}) {
+        SCOPED_TRACE(path);
+        Mix_Music* music = Mix_LoadMUS(assetPath(path).c_str());
+        ASSERT_NE(music, nullptr) << Mix_GetError();
+        Mix_FreeMusic(music);
+        std::ifstream in(assetPath(path), std::ios::binary);
+        const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_GT(data.size(), 4u);
+        static const int kRates[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+        std::size_t pos = 0, frames = 0;
+        int bitrate = -1;
+        while (pos + 4 <= data.size()) {
+            const unsigned char* h = &data[pos];
+            ASSERT_EQ(h[0], 0xFF) << "frame " << frames;
+            ASSERT_EQ(h[1] & 0xFE, 0xFA) << "MPEG-1 layer III";
+            ASSERT_EQ((h[2] >> 2) & 3, 0) << "44.1 kHz";
+            ASSERT_NE(h[3] >> 6, 3) << "stereo";
+            const int rate = kRates[h[2] >> 4];
+            if (bitrate < 0) bitrate = rate;
+            ASSERT_EQ(rate, bitrate) << "constant bit rate";
+            pos += 144 * rate * 1000 / 44100 + ((h[2] >> 1) & 1);
+            ++frames;
+        }
+        EXPECT_EQ(pos, data.size()) << "only whole frames";
+        const double seconds = frames * 1152 / 44100.0;
+        EXPECT_GE(seconds, 30.0);
+        EXPECT_LE(seconds, 60.0);
+    }
+}
+
+}  // namespace
