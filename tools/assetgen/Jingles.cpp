@@ -81,7 +81,7 @@ AudioBuffer gameOverJingle() {
     AudioBuffer dry(AudioBuffer::framesFor(3.0));
     // Wah, wah, wah, waaah: a muted trombone sliding down by semitones.
     const int notes[] = {58, 57, 56, 55};
-    const double starts[] = {0.0, 0.45, 0.9, 1.35}, helds[] = {0.36, 0.36, 0.36, 1.1};
+    const double starts[] = {0.0, 0.42, 0.84, 1.26}, helds[] = {0.34, 0.34, 0.34, 0.95};
     for (int i = 0; i < 4; ++i) {
         synth::Oscillator saw, pulse;
         Svf mute;
@@ -108,6 +108,6 @@ AudioBuffer gameOverJingle() {
     const std::vector<float> bass = synth::render(1.4, [&](double t, std::size_t) {
         return lp.low(tuba.saw(synth::noteHz(43))) * synth::adsr(t, 0.05, 0.2, 0.7, 0.3, 1.1) * 0.5;
     });
-    dry.addMono(bass, AudioBuffer::framesFor(1.35), 0.7, 0.0, false);
-    return finishEffect(dry, 0.6, 0.3);
+    dry.addMono(bass, AudioBuffer::framesFor(1.26), 0.7, 0.0, false);
+    return finishEffect(dry, 0.5, 0.25);
 }

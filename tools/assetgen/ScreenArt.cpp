@@ -59,8 +59,9 @@ Image drawEndRoundPanel() {
     draw::roundedRect(cr, 764, row(734), 70, 16, 8);
     draw::fillOutlined(cr, palette::metalDark, 3);
 
-    // Backing for the wave number digits that overhang the wave panel on the right.
-    draw::inset(cr, 566, row(684), 166, 148, 22, 4);
+    // Backing for the wave number's units digit, which overhangs the wave panel on the right:
+    // it continues the panel's own digit well (window rows 540..678).
+    draw::inset(cr, 600, row(678), 132, 138, 20, 4);
 
     draw::label(cr, "Wave cleared!", 54, 160, row(446), draw::Align::Left, palette::orange, 3.5, palette::outline);
     cairo_move_to(cr, 160, row(428));
@@ -167,8 +168,8 @@ Image drawWavePanel() {
     draw::roundedRect(cr, 20, top + 14, 22, bottom - top - 28, 11);
     draw::fillOutlined(cr, palette::orange, 3);
     draw::label(cr, "WAVE", 96, 56, 190, draw::Align::Left, palette::white, 5, palette::outline);
-    // Well for the digits, open towards the right edge.
-    draw::inset(cr, 426, top + 12, 80, bottom - top - 24, 14, 4);
+    // Well for the digits, running off the right edge where the units digit overhangs.
+    draw::inset(cr, 426, top + 12, 110, bottom - top - 24, 14, 4);
     return img;
 }
 
@@ -285,12 +286,13 @@ Image drawTitleScreen() {
     paintTowerWater(cr);
     paintTowerFront(cr);
     cairo_restore(cr);
-    // Turrets on guard.
-    for (const auto& t : {std::array<double, 3>{640, 610, 1.6}, std::array<double, 3>{820, 660, 1.9}}) {
+    // The first of the horde coming over the near hills, the closer the bigger.
+    for (const auto& g : {std::array<double, 4>{700, 584, 1.1, 1}, std::array<double, 4>{830, 606, 1.5, 2},
+                          std::array<double, 4>{960, 640, 2.0, 3}}) {
         cairo_save(cr);
-        cairo_translate(cr, t[0] - 32 * t[2], t[1] - 32 * t[2]);
-        cairo_scale(cr, t[2], t[2]);
-        paintTurret(cr);
+        cairo_translate(cr, g[0] - 32 * g[2], g[1] - 58 * g[2]);
+        cairo_scale(cr, g[2], g[2]);
+        paintGrunt(cr, 2, static_cast<int>(g[3]));
         cairo_restore(cr);
     }
     // Caption.

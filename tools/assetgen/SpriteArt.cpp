@@ -179,9 +179,9 @@ void sludgeBurst(cairo_t* cr, int frame) {
         draw::fillOutlined(cr, palette::sludgeGlow, outline * 0.8);
     } else {
         const double p = frame / 7.0;
-        const double spread = 7.0 + 19.0 * std::sqrt(p);
+        const double spread = 8.0 + 16.0 * std::sqrt(p);
         // A central puff of goo that thins out as the blobs fly away.
-        const double puff = 13.0 * (1.0 - p) + 3.0;
+        const double puff = 15.0 * (1.0 - p) + 4.0;
         draw::shaded(
             cr, [&](cairo_t* c) { blobPath(c, cx, cy, puff, puff * 0.85); }, palette::sludgeShade, palette::sludgeShade.darker(0.2),
             palette::sludge.lighter(0.3), outline, 1.5);
@@ -189,7 +189,7 @@ void sludgeBurst(cairo_t* cr, int frame) {
         for (int i = 0; i < 9; ++i) {
             const double a = i * 2.0 * M_PI / 9.0 + rng.range(-0.25, 0.25);
             const double d = spread * rng.range(0.8, 1.1);
-            const double r = (5.5 - 3.0 * p) * rng.range(0.8, 1.2);
+            const double r = (7.5 - 3.5 * p) * rng.range(0.8, 1.2);
             const double bx = cx + d * std::cos(a), by = cy + d * std::sin(a) + 3.0 * p * p;
             const bool lime = i % 3 == 0;
             draw::shaded(
@@ -199,8 +199,8 @@ void sludgeBurst(cairo_t* cr, int frame) {
         // Gold stars spin outwards faster than the goo.
         for (int i = 0; i < 5; ++i) {
             const double a = i * 2.0 * M_PI / 5.0 + 0.6 + p * 0.8;
-            const double d = 5.0 + 22.0 * p;
-            const double r = 6.5 * (1.0 - 0.55 * p);
+            const double d = 6.0 + 20.0 * p;
+            const double r = 7.5 * (1.0 - 0.5 * p);
             draw::star(cr, cx + d * std::cos(a), cy + d * std::sin(a), r, r * 0.45, 5, p * 2.0 + i);
             draw::fillOutlined(cr, palette::gold, outline);
         }

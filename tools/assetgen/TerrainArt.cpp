@@ -119,13 +119,13 @@ Colour grassAt(const TileNoise& n1, const TileNoise& n2, const std::vector<Speck
 
 Colour earthAt(const TileNoise& n1, const std::vector<Speck>& pebbles, double u, double v) {
     const double a = n1.at(u, v);
-    Colour c = palette::earth.mix(palette::earthLight, std::clamp((a - 0.5) * 0.9, 0.0, 0.3));
-    c = c.mix(palette::earthShade, std::clamp((0.45 - a) * 0.9, 0.0, 0.3));
+    Colour c = palette::earth.mix(palette::earthLight, std::clamp((a - 0.5) * 0.6, 0.0, 0.2));
+    c = c.mix(palette::earthShade, std::clamp((0.45 - a) * 0.6, 0.0, 0.2));
     for (const Speck& p : pebbles) {
         const double d = std::hypot(u - p.u, v - p.v);
         if (d < p.r) {
             const bool lit = (u - p.u) + (v - p.v) < -p.r * 0.3;
-            c = lit ? palette::earthLight : palette::earthShade;
+            c = c.mix(lit ? palette::earthLight : palette::earthShade, 0.7);
         } else if (d < p.r + 0.8 && u > p.u && v > p.v) {
             c = c.mix(palette::earthShade, 0.6);
         }
@@ -138,7 +138,7 @@ Colour earthAt(const TileNoise& n1, const std::vector<Speck>& pebbles, double u,
 Image drawTileAtlas() {
     Image img(3 * kTile, 6 * kTile);
     const TileNoise grassBroad(11, 4), grassFine(12, 8), earthNoise(13, 4);
-    const std::vector<Speck> tufts = makeSpecks(21, 5), pebbles = makeSpecks(22, 4);
+    const std::vector<Speck> tufts = makeSpecks(21, 4), pebbles = makeSpecks(22, 2);
     constexpr int kSamples = 4;
     for (int k = 0; k < 18; ++k) {
         const TileShape shape = shapeOf(k);
