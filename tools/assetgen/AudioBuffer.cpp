@@ -15,11 +15,10 @@ void AudioBuffer::addMono(const std::vector<float>& mono, std::size_t offset, do
     }
 }
 
-void AudioBuffer::mix(const AudioBuffer& other, std::size_t offset, double gain, bool wrap) {
-    for (std::size_t i = 0; i < other.frames(); ++i) {
-        const std::size_t at = offset + i;
-        if (!wrap && at >= frames()) break;
-        addWrapped(at, other.m_left[i] * gain, other.m_right[i] * gain);
+void AudioBuffer::mix(const AudioBuffer& other, std::size_t offset, double gain) {
+    for (std::size_t i = 0; i < other.frames() && offset + i < frames(); ++i) {
+        m_left[offset + i] += static_cast<float>(other.m_left[i] * gain);
+        m_right[offset + i] += static_cast<float>(other.m_right[i] * gain);
     }
 }
 

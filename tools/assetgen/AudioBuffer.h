@@ -28,7 +28,8 @@ public:
     }
     // Adds a mono signal at `offset` with a constant-power pan (-1 left .. +1 right).
     void addMono(const std::vector<float>& mono, std::size_t offset, double gain, double pan, bool wrap);
-    void mix(const AudioBuffer& other, std::size_t offset, double gain, bool wrap);
+    // Adds another sound at `offset`, cut at this sound's end.
+    void mix(const AudioBuffer& other, std::size_t offset, double gain);
 
     double peak() const;
     // Scales the whole sound so its highest peak sits at `dbfs` (e.g. -1.0).

@@ -132,32 +132,32 @@ AudioBuffer battleTrack() {
         }
     }
     AudioBuffer music(loop);
-    music.mix(bassBus, 0, 1.0, false);
-    music.mix(pads, 0, 1.0, false);
-    music.mix(leads, 0, 1.0, false);
-    music.mix(fx, 0, 1.0, false);
+    music.mix(bassBus, 0, 1.0);
+    music.mix(pads, 0, 1.0);
+    music.mix(leads, 0, 1.0);
+    music.mix(fx, 0, 1.0);
     AudioBuffer echoSend(loop);
-    echoSend.mix(leads, 0, 1.0, false);
+    echoSend.mix(leads, 0, 1.0);
     music.mix(loopedEffect(echoSend, [](const AudioBuffer& in, AudioBuffer& out) {
-                  pingPongDelay(in, out, at(0.75), 0.45, 0.4, false);
+                  pingPongDelay(in, out, at(0.75), 0.45, 0.4);
               }),
-              0, 1.0, false);
+              0, 1.0);
     for (std::size_t i = 0; i < loop; ++i) {
         music.left()[i] *= duck[i];
         music.right()[i] *= duck[i];
     }
     AudioBuffer roomSend(loop);
-    roomSend.mix(pads, 0, 0.6, false);
-    roomSend.mix(leads, 0, 1.0, false);
-    roomSend.mix(drums, 0, 0.35, false);
+    roomSend.mix(pads, 0, 0.6);
+    roomSend.mix(leads, 0, 1.0);
+    roomSend.mix(drums, 0, 0.35);
     AudioBuffer mix(loop);
-    mix.mix(music, 0, 1.0, false);
-    mix.mix(drums, 0, 1.0, false);
+    mix.mix(music, 0, 1.0);
+    mix.mix(drums, 0, 1.0);
     mix.mix(loopedEffect(roomSend, [](const AudioBuffer& in, AudioBuffer& out) {
                 Reverb room(0.6, 0.5, 1.0);
                 room.process(in, out, 0.4);
             }),
-            0, 1.0, false);
+            0, 1.0);
     mix.saturate(1.8);
     mix.normalise(-1.0);
     return mix;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 // A straight (not premultiplied) RGB colour with components in 0..1.
@@ -18,7 +17,4 @@ struct Colour {
     }
     Colour lighter(double t) const { return mix(Colour(1, 1, 1), t); }
     Colour darker(double t) const { return mix(Colour(0, 0, 0), t); }
-    Colour clamped() const {
-        return Colour(std::clamp(r, 0.0, 1.0), std::clamp(g, 0.0, 1.0), std::clamp(b, 0.0, 1.0));
-    }
 };

@@ -109,15 +109,6 @@ void verticalGradient(cairo_t* cr, double y0, double y1, const Colour& top, cons
     cairo_pattern_destroy(p);
 }
 
-double labelWidth(cairo_t* cr, const std::string& text, double size) {
-    cairo_save(cr);
-    selectRoundedFont(cr, size);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, text.c_str(), &ext);
-    cairo_restore(cr);
-    return ext.x_advance;
-}
-
 void label(cairo_t* cr, const std::string& text, double size, double x, double y, Align align, const Colour& fill,
            double outlineWidth, const Colour& outlineColour) {
     cairo_save(cr);

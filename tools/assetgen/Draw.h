@@ -36,8 +36,6 @@ enum class Align { Left, Centre, Right };
 // A line of bold rounded lettering with its outline; y is the baseline.
 void label(cairo_t* cr, const std::string& text, double size, double x, double y, Align align, const Colour& fill,
            double outlineWidth, const Colour& outlineColour);
-// Width of a line of lettering at that size.
-double labelWidth(cairo_t* cr, const std::string& text, double size);
 
 // Brushed metal plate with rounded corners, lit from the top left.
 void metalPlate(cairo_t* cr, double x, double y, double w, double h, double r, double outlineWidth,

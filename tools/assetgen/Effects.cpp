@@ -11,9 +11,9 @@ using synth::kRate;
 
 AudioBuffer finishEffect(const AudioBuffer& dry, double roomSize, double wet) {
     AudioBuffer padded(dry.frames() + AudioBuffer::framesFor(0.6));
-    padded.mix(dry, 0, 1.0, false);
+    padded.mix(dry, 0, 1.0);
     AudioBuffer out(padded.frames());
-    out.mix(padded, 0, 1.0, false);
+    out.mix(padded, 0, 1.0);
     Reverb room(roomSize, 0.45, 0.9);
     room.process(padded, out, wet);
     // The reverb tail is cut where it falls 40 dB under the peak: effects stay short.
@@ -143,8 +143,9 @@ AudioBuffer gruntSound() {
     AudioBuffer dry(AudioBuffer::framesFor(0.6));
     Rng rng(105);
     synth::Oscillator glottis, growl;
-    Svf f1, f2, f3, breathFilter;
+    Svf f1, f2, f3, breathFilter, mouth;
     breathFilter.set(1800, 0.8);
+    mouth.set(3200, 0.7);
     // "Hrr-umph": a growled syllable rising a little, then a sulky fall that closes to a hum.
     const std::vector<float> voice = synth::render(0.55, [&](double t, std::size_t) {
         const double contour = t < 0.1 ? 135 + 40 * t / 0.1 : 175 * std::exp(-(t - 0.1) * 1.4);
@@ -157,8 +158,11 @@ AudioBuffer gruntSound() {
         const double breath = breathFilter.band(rng.bipolar()) * 0.25;
         const double shaped = f1.band(src + breath) * 1.0 + f2.band(src + breath) * 0.55 + f3.band(src) * 0.22;
         const double rough = t < 0.2 ? 0.65 + 0.35 * std::sin(2 * M_PI * 34 * t) : 1.0;
-        const double env = synth::adsr(t, 0.015, 0.1, 0.8, 0.16, 0.38) * (t > 0.17 && t < 0.21 ? 0.55 : 1.0);
-        return synth::softClip(shaped * 2.2) * env * rough;
+        // A soft break between the two syllables.
+        const double gap = 1.0 - 0.45 * std::exp(-std::pow((t - 0.19) / 0.018, 2.0));
+        const double env = synth::adsr(t, 0.015, 0.1, 0.8, 0.16, 0.38) * gap;
+        // A throat, not a buzzer: the driven voice is rounded off above the third formant.
+        return mouth.low(synth::softClip(shaped * 1.6)) * env * rough;
     });
     dry.addMono(voice, 0, 1.0, 0.0, false);
     return finishEffect(dry, 0.25, 0.12);
@@ -198,12 +202,11 @@ AudioBuffer coinSound() {
     };
     dry.addMono(ding(synth::noteHz(83), 0.06, 0.12), 0, 0.7, -0.15, false);   // B5
     dry.addMono(ding(synth::noteHz(88), 0.28, 0.65), AudioBuffer::framesFor(0.075), 0.8, 0.15, false);  // E6
-    AudioBuffer out = finishEffect(dry, 0.3, 0.15);
-    AudioBuffer echoed(out.frames());
-    echoed.mix(out, 0, 1.0, false);
-    pingPongDelay(out, echoed, AudioBuffer::framesFor(0.11), 0.3, 0.25, false);
-    echoed.normalise(-1.0);
-    return echoed;
+    // A short bouncing echo makes it sparkle; room is left for it to ring out.
+    AudioBuffer echoed(dry.frames() + AudioBuffer::framesFor(0.3));
+    echoed.mix(dry, 0, 1.0);
+    pingPongDelay(dry, echoed, AudioBuffer::framesFor(0.11), 0.3, 0.25);
+    return finishEffect(echoed, 0.3, 0.15);
 }
 
 AudioBuffer pourSound() {

@@ -13,7 +13,7 @@ namespace {
 // Encoder delay plus the decoder's synthesis delay: decoded sample n is input sample n - 1105.
 constexpr std::size_t kCodecDelay = 576 + 529;
 constexpr int kBitrate = 192;
-constexpr std::size_t kDeclick = 220;  // 5 ms
+constexpr std::size_t kDeclick = 352;  // 8 ms
 
 std::size_t frameLength(const unsigned char* h) {
     static const int kRates[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};

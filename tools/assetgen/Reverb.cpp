@@ -52,15 +52,13 @@ void Reverb::process(const AudioBuffer& in, AudioBuffer& out, double wet) {
     }
 }
 
-void pingPongDelay(const AudioBuffer& in, AudioBuffer& out, std::size_t delayFrames, double feedback, double wet,
-                   bool wrap) {
+void pingPongDelay(const AudioBuffer& in, AudioBuffer& out, std::size_t delayFrames, double feedback, double wet) {
     std::vector<float> lineL(delayFrames, 0.0f), lineR(delayFrames, 0.0f);
     Svf toneL, toneR;
     toneL.set(3500, 0.6);
     toneR.set(3500, 0.6);
     std::size_t pos = 0;
-    const std::size_t n = wrap ? in.frames() : out.frames();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < out.frames(); ++i) {
         const double x = i < in.frames() ? (in.left()[i] + in.right()[i]) * 0.5 : 0.0;
         const double dl = lineL[pos], dr = lineR[pos];
         // The left line feeds the right and back, so the echoes bounce across.

@@ -30,16 +30,15 @@ private:
 };
 
 // Adds a tempo echo: left and right alternate, each repeat darker and softer.
-void pingPongDelay(const AudioBuffer& in, AudioBuffer& out, std::size_t delayFrames, double feedback, double wet,
-                   bool wrap);
+void pingPongDelay(const AudioBuffer& in, AudioBuffer& out, std::size_t delayFrames, double feedback, double wet);
 
 // Runs an effect over a loop twice and keeps the second pass, so the tail of the end rings
 // on into the start and the loop has no seam.
 template <typename Effect>
 AudioBuffer loopedEffect(const AudioBuffer& loop, Effect effect) {
     AudioBuffer twice(loop.frames() * 2);
-    twice.mix(loop, 0, 1.0, false);
-    twice.mix(loop, loop.frames(), 1.0, false);
+    twice.mix(loop, 0, 1.0);
+    twice.mix(loop, loop.frames(), 1.0);
     AudioBuffer wet(twice.frames());
     effect(twice, wet);
     AudioBuffer out(loop.frames());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -32,12 +33,18 @@ double adsr(double t, double attack, double decay, double sustain, double releas
 double pluck(double t, double attack, double tau);
 double softClip(double x);
 
-// Renders `seconds` of mono sound from a per-sample function f(t, i).
+// Renders `seconds` of mono sound from a per-sample function f(t, i). The last 3 ms always
+// ramp to silence, so a note cut before its envelope has died away does not click.
 template <typename F>
 std::vector<float> render(double seconds, F f) {
     const std::size_t n = static_cast<std::size_t>(seconds * kRate);
+    const std::size_t ramp = std::min<std::size_t>(n, static_cast<std::size_t>(0.003 * kRate));
     std::vector<float> out(n);
-    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<float>(f(i / kRate, i));
+    for (std::size_t i = 0; i < n; ++i) {
+        double v = f(i / kRate, i);
+        if (i + ramp >= n) v *= static_cast<double>(n - i) / static_cast<double>(ramp);
+        out[i] = static_cast<float>(v);
+    }
     return out;
 }
 

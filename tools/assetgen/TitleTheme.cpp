@@ -95,28 +95,28 @@ AudioBuffer titleTheme() {
 
     // Echo on the plucks and the tune, a wide room on everything melodic.
     AudioBuffer mix(loop);
-    mix.mix(pads, 0, 1.0, false);
-    mix.mix(plucks, 0, 1.0, false);
-    mix.mix(low, 0, 1.0, false);
-    mix.mix(drums, 0, 1.0, false);
-    mix.mix(tune, 0, 1.0, false);
+    mix.mix(pads, 0, 1.0);
+    mix.mix(plucks, 0, 1.0);
+    mix.mix(low, 0, 1.0);
+    mix.mix(drums, 0, 1.0);
+    mix.mix(tune, 0, 1.0);
     AudioBuffer echoSend(loop);
-    echoSend.mix(plucks, 0, 1.0, false);
-    echoSend.mix(tune, 0, 1.0, false);
+    echoSend.mix(plucks, 0, 1.0);
+    echoSend.mix(tune, 0, 1.0);
     mix.mix(loopedEffect(echoSend, [](const AudioBuffer& in, AudioBuffer& out) {
-                pingPongDelay(in, out, at(0.75), 0.4, 0.35, false);
+                pingPongDelay(in, out, at(0.75), 0.4, 0.35);
             }),
-            0, 1.0, false);
+            0, 1.0);
     AudioBuffer roomSend(loop);
-    roomSend.mix(pads, 0, 1.0, false);
-    roomSend.mix(plucks, 0, 1.0, false);
-    roomSend.mix(tune, 0, 1.0, false);
-    roomSend.mix(drums, 0, 0.3, false);
+    roomSend.mix(pads, 0, 1.0);
+    roomSend.mix(plucks, 0, 1.0);
+    roomSend.mix(tune, 0, 1.0);
+    roomSend.mix(drums, 0, 0.3);
     mix.mix(loopedEffect(roomSend, [](const AudioBuffer& in, AudioBuffer& out) {
                 Reverb room(0.8, 0.4, 1.0);
                 room.process(in, out, 0.5);
             }),
-            0, 1.0, false);
+            0, 1.0);
     mix.saturate(1.4);
     mix.normalise(-1.0);
     return mix;
