@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,19 +65,89 @@ bool hasLength(const char* line, int width) {
     return line[width] == '\0';
 }
 
+// A damaged header can claim a picture of tens of thousands of pixels a side, for which the
+// decoders would allocate gigabytes before finding the data missing, and building the mipmaps
+// of a mere 3072 x 2048 one in software takes seconds. The game's pictures are at most 1024
+// pixels a side.
+constexpr Uint32 MAX_PICTURE_SIDE = 2048;
+
+Uint32 bigEndian(const Uint8* bytes, int count) {
+    Uint32 value = 0;
+    for (int i = 0; i < count; ++i) value = value << 8 | bytes[i];
+    return value;
 }
 
-GLuint loadTexture(const char* filename, bool useMipMap) {
-    if (!filename) return 0;
-    SDL_Surface* image = IMG_Load(filename);
-    if (!image) return 0;
-    const GLuint name = textureFromSurface(image, useMipMap);
-    SDL_FreeSurface(image);
-    return name;
+bool sideIsSane(Uint32 side) { return side >= 1 && side <= MAX_PICTURE_SIDE; }
+
+// A PNG is a signature, then chunks (length, type, data, CRC) up to IEND. Each chunk must lie
+// inside the stream: SDL_image ignores short reads, so libpng would go on through stale
+// bytes, for seconds when the claimed length is large. Leaves the stream where it was.
+bool pngIsWholeAndSane(SDL_RWops* source) {
+    const int start = SDL_RWtell(source);
+    const int end = SDL_RWseek(source, 0, RW_SEEK_END);
+    bool whole = false;
+    bool sane = false;
+    for (int offset = start + 8; !whole && end - offset >= 12;) {
+        Uint8 chunk[16];
+        const bool isHeader = offset == start + 8;
+        SDL_RWseek(source, offset, RW_SEEK_SET);
+        if (SDL_RWread(source, chunk, 1, isHeader ? 16 : 8) != (isHeader ? 16 : 8)) break;
+        const Uint32 length = bigEndian(chunk, 4);
+        if (length > static_cast<Uint32>(end - offset - 12)) break;
+        if (isHeader)
+            sane = std::memcmp(chunk + 4, "IHDR", 4) == 0 && length >= 8 &&
+                   sideIsSane(bigEndian(chunk + 8, 4)) && sideIsSane(bigEndian(chunk + 12, 4));
+        whole = std::memcmp(chunk + 4, "IEND", 4) == 0;
+        offset += 12 + static_cast<int>(length);
+    }
+    SDL_RWseek(source, start, RW_SEEK_SET);
+    return whole && sane;
+}
+
+// The size of a JPEG sits in its start-of-frame segment, reached through the segments
+// before it. Leaves the stream where it was.
+bool jpegIsSane(SDL_RWops* source) {
+    const int start = SDL_RWtell(source);
+    bool sane = false;
+    Uint8 bytes[7];
+    SDL_RWseek(source, start + 2, RW_SEEK_SET);  // past the start-of-image marker
+    while (SDL_RWread(source, bytes, 1, 2) == 2 && bytes[0] == 0xFF) {
+        const Uint8 marker = bytes[1];
+        if (marker == 0xFF) {  // fill byte before a marker
+            SDL_RWseek(source, -1, RW_SEEK_CUR);
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+        if (marker == 0xD9 || marker == 0xDA) break;  // image end or scan data, and no frame
+        if (SDL_RWread(source, bytes, 1, 2) != 2) break;
+        const int length = static_cast<int>(bigEndian(bytes, 2));
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
+                           marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            sane = length >= 8 && SDL_RWread(source, bytes, 1, 5) == 5 &&
+                   sideIsSane(bigEndian(bytes + 1, 2)) && sideIsSane(bigEndian(bytes + 3, 2));
+            break;
+        }
+        if (length < 2 || SDL_RWseek(source, length - 2, RW_SEEK_CUR) < 0) break;
+    }
+    SDL_RWseek(source, start, RW_SEEK_SET);
+    return sane;
+}
+
+// The game ships PNG and JPEG pictures only. SDL_image's other decoders are not safe on a
+// damaged file (its GIF reader loops forever on a cut extension block): they are never tried.
+SDL_Surface* decodePicture(SDL_RWops* source) {
+    SDL_Surface* image = nullptr;
+    if (IMG_isPNG(source) && pngIsWholeAndSane(source))
+        image = IMG_LoadPNG_RW(source);
+    else if (IMG_isJPG(source) && jpegIsSane(source))
+        image = IMG_LoadJPG_RW(source);
+    SDL_RWclose(source);
+    return image;
 }
 
 GLuint textureFromSurface(SDL_Surface* image, bool useMipMap) {
-    if (!image || image->w <= 0 || image->h <= 0) return 0;
+    if (image->w <= 0 || image->h <= 0) return 0;
 
     SDL_PixelFormat format = *image->format;
     // The 32-bit target has no palette; keeping the source's would make SDL refuse an
@@ -102,8 +173,13 @@ GLuint textureFromSurface(SDL_Surface* image, bool useMipMap) {
     glBindTexture(GL_TEXTURE_2D, name);
     pushTightPixelStore();
     if (useMipMap) {
+        // GLU, scaling a picture whose height is not a power of two, reads one pixel past
+        // the end of it: it gets a copy followed by a spare row.
+        const size_t bytes = static_cast<size_t>(flipped->pitch) * static_cast<size_t>(flipped->h);
+        std::vector<Uint8> padded(bytes + static_cast<size_t>(flipped->pitch), 0);
+        std::memcpy(padded.data(), flipped->pixels, bytes);
         gluBuild2DMipmaps(GL_TEXTURE_2D, 4, flipped->w, flipped->h, GL_RGBA, GL_UNSIGNED_BYTE,
-                          flipped->pixels);
+                          padded.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, 4, flipped->w, flipped->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -123,6 +199,21 @@ GLuint textureFromSurface(SDL_Surface* image, bool useMipMap) {
 
     SDL_FreeSurface(flipped);
     SDL_FreeSurface(converted);
+    return name;
+}
+
+}
+
+GLuint loadTexture(const char* filename, bool useMipMap) {
+    return filename ? loadTextureRW(SDL_RWFromFile(filename, "rb"), useMipMap) : 0;
+}
+
+GLuint loadTextureRW(SDL_RWops* source, bool useMipMap) {
+    if (!source) return 0;
+    SDL_Surface* image = decodePicture(source);
+    if (!image) return 0;
+    const GLuint name = textureFromSurface(image, useMipMap);
+    SDL_FreeSurface(image);
     return name;
 }
 

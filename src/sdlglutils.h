@@ -10,15 +10,15 @@
 // alpha (masks 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000), the order OpenGL reads as
 // RGBA unsigned bytes.
 
-// Loads an image file (PNG, JPEG, anything SDL_image reads) into a new texture name, flipped
-// so that texture coordinate t = 1 is the top row of the file. The texture stays bound.
-// Returns 0, with no name created and nothing printed, when the file cannot be read,
-// decoded, converted or uploaded.
+// Loads a PNG or JPEG file into a new texture name, flipped so that texture coordinate
+// t = 1 is the top row of the file; the texture stays bound. Returns 0, with no name created
+// and nothing printed, when the file cannot be read, is of another format, is damaged (a PNG
+// must be whole, up to its end chunk), has a side over 2048 pixels, or cannot be converted
+// or uploaded.
 GLuint loadTexture(const char* filename, bool useMipMap = true);
 
-// The conversion and upload step of loadTexture, for an image already decoded by the caller,
-// who keeps ownership of `image`. Same result and failure rule as loadTexture.
-GLuint textureFromSurface(SDL_Surface* image, bool useMipMap);
+// The same from an open stream (a file, or bytes in memory), which it closes in every case.
+GLuint loadTextureRW(SDL_RWops* source, bool useMipMap);
 
 // For the many short-lived entities that share a picture: the file is decoded and uploaded
 // (mipmapped) once per run and every caller gets the same name, never to be deleted by it.
