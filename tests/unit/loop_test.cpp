@@ -115,11 +115,24 @@ TEST_F(LoopTest, AnyKeyOrButtonLeavesTheTitle) {
         EXPECT_EQ(state.clic, c.shoots);
     }
 
-    // Other events leave the title screen alone.
+    // Other events leave the title screen alone, and a released key does nothing at all.
     game.restart();
-    send(motion(10, 10));
-    send(release());
+    state = LoopState();
+    SDL_Event keyUp = keyDown(SDLK_SPACE);
+    keyUp.type = keyUp.key.type = SDL_KEYUP;
+    keyUp.key.state = SDL_RELEASED;
+    SDL_Event active{};
+    active.type = SDL_ACTIVEEVENT;
+    SDL_Event expose{};
+    expose.type = SDL_VIDEOEXPOSE;
+    send(std::vector<SDL_Event>{motion(10, 10), release(), keyUp, active, expose});
     EXPECT_TRUE(game.getIsInTitleScreen());
+    playing();
+    newFrame();
+    send(std::vector<SDL_Event>{keyUp, active, expose});
+    EXPECT_FALSE(state.pause);
+    EXPECT_TRUE(state.continuer);
+    EXPECT_FALSE(state.clic);
 }
 
 // The left click that leaves the title screen is also an ordinary click: on the icon it

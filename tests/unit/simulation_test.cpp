@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "Entity/Ennemi.h"
+#include "Entity/Weapon.h"
 #include "Game/Game.h"
 #include "Wave/Wave.h"
 #include "support/GameProbe.h"
@@ -128,6 +129,7 @@ TEST_F(SimulationTest, AClearedWavePaysItsWaterAfterFourSecondsAndWaitsForTheCli
     EXPECT_DOUBLE_EQ(game.getTimeBeforeNextWave(), 15.0);
     EXPECT_DOUBLE_EQ(game.getWaterDepart(), 60.0);
     EXPECT_FALSE(game.isContinueToPlay());
+    const double clockAtEnd = game.getTime();
 
     int payoutFrame = -1;
     int holdFrame = -1;
@@ -150,6 +152,7 @@ TEST_F(SimulationTest, AClearedWavePaysItsWaterAfterFourSecondsAndWaitsForTheCli
     EXPECT_EQ(HeldMixer::plays(Game::son_cashregister), 1);
     EXPECT_EQ(HeldMixer::plays(Game::son_coinsound), 4);
 
+    EXPECT_NEAR(game.getTime() - clockAtEnd, 2000 * kStep, 1e-6) << "the wave clock runs between waves";
     EXPECT_EQ(holdFrame, 251);
     EXPECT_NEAR(game.getTimeBeforeNextWave(), 9.98, 1e-9);
     EXPECT_TRUE(game.getIsInBetwenWave());
@@ -432,6 +435,57 @@ TEST_F(SimulationTest, TheCollisionPassDispatchesExactlyTheTouchingPairs) {
     EXPECT_DOUBLE_EQ(tower().getPollution(), 40.0);
     step();
     EXPECT_DOUBLE_EQ(tower().getPollution(), 40.0) << "an inactive grunt touches nothing";
+}
+
+// A beam that reaches a grunt takes 50 health off it once and splashes; the splash that
+// lingers on the grunt does no further harm.
+TEST_F(SimulationTest, ABeamHitsAGruntOnceAndSplashes) {
+    Wave w(0.0);
+    w.addEnnemi(Ennemi(Vecteur2D(0.0), 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1"), 1);
+    GameProbe::waves(game)[0] = w;
+    game.poserTourelle(608, 352);
+    leaveTitle();
+    step();
+    ASSERT_EQ(released().size(), 1u);
+    released()[0].setPosition(Vecteur2D(608.0, 500.0));
+
+    game.shoot(Vecteur2D(608.0, 500.0));
+    const Weapon& turret = *game.getWeapons()[0];
+    ASSERT_EQ(turret.getBeams().size(), 1u);
+    int hitFrame = -1;
+    for (int k = 1; k <= 150 && hitFrame < 0; ++k) {
+        step();
+        if (released()[0].getHealth() < 100.0) hitFrame = k;
+    }
+    ASSERT_GT(hitFrame, 0) << "the beam reached the grunt";
+    EXPECT_EQ(released()[0].getHealth(), 50.0);
+    ASSERT_EQ(turret.getBeams().size(), 1u);
+    EXPECT_TRUE(turret.getBeams()[0]->getExplose());
+    step(100);
+    EXPECT_EQ(released()[0].getHealth(), 50.0);
+    EXPECT_TRUE(released()[0].getIsActivate());
+    EXPECT_TRUE(turret.getBeams().empty()) << "the turret dropped the finished beam";
+}
+
+// A turret joins the game as a copy: the caller keeps its own, in both forms.
+TEST_F(SimulationTest, AddWeaponStoresACopy) {
+    Weapon mine(Vecteur2D(608.0, 352.0), "", 1.0, 300.0, 300.0, 50.0, 1.0, 10.0, 10.0, 80.0);
+    game.addWeapon(mine);
+    game.addWeapon(&mine);
+    ASSERT_EQ(game.getWeapons().size(), 2u);
+    for (const Weapon* w : game.getWeapons()) {
+        EXPECT_NE(w, &mine);
+        EXPECT_EQ(w->getPos()[0], 608.0);
+        EXPECT_EQ(w->getRadius(), 300.0);
+    }
+    EXPECT_NE(game.getWeapons()[0], game.getWeapons()[1]);
+    EXPECT_EQ(game.getArgent(), 2000) << "only the shop charges";
+
+    // The game's turrets fire; the caller's one does not take part.
+    leaveTitle();
+    game.shoot(Vecteur2D(608.0, 500.0));
+    EXPECT_TRUE(mine.getBeams().empty());
+    EXPECT_EQ(tower().getWater(), 98.0);
 }
 
 }
