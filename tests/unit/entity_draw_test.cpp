@@ -1,0 +1,314 @@
+// What the tower, the grunts, the beams and the turrets send to OpenGL and what reaches the
+// screen: the tower's water layer, the rotation of a beam, the size of a grunt's pictures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <GL/gl.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include "Entity/Beam.h"
+#include "Entity/Ennemi.h"
+#include "Entity/Tower.h"
+#include "Entity/Weapon.h"
+#include "support/TestWindow.h"
+
+// Every number the drawing code hands to the colour, vertex and texture-coordinate calls, while
+// a test listens. The driver clamps a NaN colour before feedback or the screen could show it,
+// so the calls themselves are watched: each one is recorded, then passed on to OpenGL.
+namespace {
+std::vector<double>* handedToGl = nullptr;
+template <class... Values>
+void record(Values... values) {
+    if (handedToGl) (handedToGl->push_back(static_cast<double>(values)), ...);
+}
+}
+
+#define WATCH_GL_CALL(name, parameters, arguments)                                          \
+    extern "C" void name parameters {                                                      \
+        using Real = void(*) parameters;                                                    \
+        static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, #name));          \
+        record arguments;                                                                   \
+        real arguments;                                                                     \
+    }
+WATCH_GL_CALL(glColor3d, (GLdouble r, GLdouble g, GLdouble b), (r, g, b))
+WATCH_GL_CALL(glColor3f, (GLfloat r, GLfloat g, GLfloat b), (r, g, b))
+WATCH_GL_CALL(glColor4d, (GLdouble r, GLdouble g, GLdouble b, GLdouble a), (r, g, b, a))
+WATCH_GL_CALL(glColor4f, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), (r, g, b, a))
+WATCH_GL_CALL(glVertex2d, (GLdouble x, GLdouble y), (x, y))
+WATCH_GL_CALL(glVertex2f, (GLfloat x, GLfloat y), (x, y))
+WATCH_GL_CALL(glVertex3d, (GLdouble x, GLdouble y, GLdouble z), (x, y, z))
+WATCH_GL_CALL(glVertex3f, (GLfloat x, GLfloat y, GLfloat z), (x, y, z))
+WATCH_GL_CALL(glTexCoord2d, (GLdouble s, GLdouble t), (s, t))
+WATCH_GL_CALL(glTexCoord2f, (GLfloat s, GLfloat t), (s, t))
+#undef WATCH_GL_CALL
+
+namespace {
+
+struct Vertex {
+    float x, y, z;
+    float r, g, b, a;
+};
+using Polygon = std::vector<Vertex>;
+
+// Runs a drawing in feedback mode and returns the polygons it emitted, in window
+// coordinates (the game's projection maps drawing coordinates onto them one to one).
+std::vector<Polygon> polygonsOf(const std::function<void()>& draw) {
+    testsupport::beginFrame();
+    std::vector<GLfloat> buffer(1 << 16);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const GLint used = glRenderMode(GL_RENDER);
+    EXPECT_GE(used, 0) << "feedback buffer overflow";
+
+    std::vector<Polygon> polygons;
+    const auto vertexAt = [&](GLint at) {
+        return Vertex{buffer[at], buffer[at + 1], buffer[at + 2], buffer[at + 3],
+                      buffer[at + 4], buffer[at + 5], buffer[at + 6]};
+    };
+    const GLint vertexSize = 7;
+    for (GLint i = 0; i < used;) {
+        const GLint token = static_cast<GLint>(buffer[i++]);
+        if (token == GL_POLYGON_TOKEN) {
+            const GLint n = static_cast<GLint>(buffer[i++]);
+            Polygon p;
+            for (GLint v = 0; v < n; ++v, i += vertexSize) p.push_back(vertexAt(i));
+            polygons.push_back(p);
+        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+            i += 2 * vertexSize;
+        } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN ||
+                   token == GL_DRAW_PIXEL_TOKEN || token == GL_COPY_PIXEL_TOKEN) {
+            i += vertexSize;
+        } else if (token == GL_PASS_THROUGH_TOKEN) {
+            i += 1;
+        } else {
+            ADD_FAILURE() << "unknown feedback token " << token;
+            break;
+        }
+    }
+    return polygons;
+}
+
+struct Box {
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    void add(const Polygon& p) {
+        for (const Vertex& v : p) {
+            x0 = std::min(x0, v.x);
+            y0 = std::min(y0, v.y);
+            x1 = std::max(x1, v.x);
+            y1 = std::max(y1, v.y);
+        }
+    }
+};
+
+Box boxOf(const std::vector<Polygon>& polygons) {
+    Box box;
+    for (const Polygon& p : polygons) box.add(p);
+    return box;
+}
+
+void expectBox(const Box& box, double x0, double y0, double x1, double y1) {
+    EXPECT_NEAR(box.x0, x0, 1e-3);
+    EXPECT_NEAR(box.y0, y0, 1e-3);
+    EXPECT_NEAR(box.x1, x1, 1e-3);
+    EXPECT_NEAR(box.y1, y1, 1e-3);
+}
+
+// Every drawing hands back a white, opaque colour and no texturing.
+void expectCleanState() {
+    GLdouble colour[4];
+    glGetDoublev(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(colour[0], 1.0);
+    EXPECT_EQ(colour[1], 1.0);
+    EXPECT_EQ(colour[2], 1.0);
+    EXPECT_EQ(colour[3], 1.0);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+// The tower's three layers from small test pictures: an invisible back and front, and a
+// plain white water layer, so the water quad alone shows on the black screen.
+Tower towerWithWhiteWater(const Vecteur2D& position) {
+    const std::string dir = testsupport::tempDir();
+    std::filesystem::create_directories(dir + "/Assets/img");
+    testsupport::writeSolidPng("Assets/img/QuoltTower_water_128.PNG", 8, 8, 0xFFFFFFFFu);
+    testsupport::writeSolidPng("Assets/img/QuoltTower_back_128.PNG", 8, 8, 0x00000000u);
+    testsupport::writeSolidPng("Assets/img/QuoltTower_front_128.PNG", 8, 8, 0x00000000u);
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    Tower tower(position);
+    std::filesystem::current_path(here);
+    return tower;
+}
+
+// Closing the window at exit unloads the OpenGL driver, whose own allocations the leak
+// checker then cannot attribute to any library. Keeping every loaded library mapped lets
+// it name them, so that the system libraries' leaks are told apart from the game's.
+int keepLoaded(dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+class DriverStaysLoaded : public ::testing::Environment {
+public:
+    void TearDown() override { dl_iterate_phdr(keepLoaded, nullptr); }
+};
+const ::testing::Environment* const driverStaysLoaded =
+    ::testing::AddGlobalTestEnvironment(new DriverStaysLoaded);
+
+class EntityDrawTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { testsupport::openWindow(); }
+};
+
+TEST_F(EntityDrawTest, HalfFullPollutedTowerShowsItsWaterBetween31And95) {
+    // Half full: y + 31 .. y + 95 before the -64 translation, that is 319 .. 383 on screen
+    // for a tower at 352 (or anywhere in 352..353, the position being truncated).
+    const Vecteur2D positions[] = {Vecteur2D(512.0, 352.0), Vecteur2D(512.9, 352.9)};
+    for (const Vecteur2D& position : positions) {
+        SCOPED_TRACE(testing::Message() << "tower at " << position[0] << ", " << position[1]);
+        Tower tower = towerWithWhiteWater(position);
+        tower.removeWater(50.0);
+        tower.addPollution(25.0);
+
+        testsupport::beginFrame();
+        tower.draw(20.0);
+        expectCleanState();
+
+        struct Probe {
+            int x, y;
+            bool water;
+        };
+        const Probe probes[] = {
+            {512, 319, true}, {512, 382, true}, {448, 350, true}, {575, 350, true},
+            {512, 318, false}, {512, 383, false}, {447, 350, false}, {576, 350, false},
+        };
+        for (const Probe& p : probes) {
+            SCOPED_TRACE(testing::Message() << "pixel " << p.x << ", " << p.y);
+            const std::array<std::uint8_t, 4> px = testsupport::readPixel(p.x, p.y);
+            if (p.water) {
+                // Half the water polluted: green and blue are halved, the water turns red.
+                EXPECT_EQ(px[0], 255);
+                EXPECT_NEAR(px[1], 128, 2);
+                EXPECT_NEAR(px[2], 128, 2);
+            } else {
+                EXPECT_EQ(px[0], 0);
+                EXPECT_EQ(px[1], 0);
+                EXPECT_EQ(px[2], 0);
+            }
+        }
+    }
+}
+
+TEST_F(EntityDrawTest, EmptyTowerSendsOnlyFiniteValues) {
+    Tower tower(Vecteur2D(512.0, 352.0));
+    tower.removeWater(100.0);
+    ASSERT_TRUE(std::isnan(tower.getRatio()));
+
+    std::vector<double> handed;
+    handedToGl = &handed;
+    const std::vector<Polygon> polygons = polygonsOf([&] { tower.draw(20.0); });
+    handedToGl = nullptr;
+
+    ASSERT_FALSE(handed.empty());
+    for (double value : handed) ASSERT_TRUE(std::isfinite(value));
+    ASSERT_FALSE(polygons.empty());
+    for (const Polygon& p : polygons)
+        for (const Vertex& v : p)
+            for (float value : {v.x, v.y, v.z, v.r, v.g, v.b, v.a}) ASSERT_TRUE(std::isfinite(value));
+    // The back and the front still cover the whole 128 x 128 picture.
+    expectBox(boxOf(polygons), 448.0, 288.0, 576.0, 416.0);
+    expectCleanState();
+}
+
+TEST_F(EntityDrawTest, ABeamTurnsWithItsDirection) {
+    // The 9.6 px drop hangs up and right of the position and turns about
+    // (x + width / 2, y + length / 2) = (205, 205).
+    struct Row {
+        const char* direction;
+        double dx, dy;
+        double x0, y0, x1, y1;
+    };
+    const Row rows[] = {
+        {"right (0 degrees)", 1.0, 0.0, 200.0, 200.0, 209.6, 209.6},
+        {"left (180 degrees)", -1.0, 0.0, 200.4, 200.4, 210.0, 210.0},
+        {"up (90 degrees)", 0.0, 1.0, 200.4, 200.0, 210.0, 209.6},
+        {"down (-90 degrees)", 0.0, -1.0, 200.0, 200.4, 209.6, 210.0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.direction);
+        Beam b(10.0, 80.0, 300.0, Vecteur2D(200.0, 200.0), 50.0, 10.0, Vecteur2D(r.dx, r.dy));
+        const std::vector<Polygon> polygons = polygonsOf([&] { b.draw(20.0); });
+        ASSERT_FALSE(polygons.empty());
+        expectBox(boxOf(polygons), r.x0, r.y0, r.x1, r.y1);
+        expectCleanState();
+    }
+
+    // A finished beam draws nothing.
+    Beam gone(10.0, 80.0, 300.0, Vecteur2D(200.0, 200.0), 50.0, 10.0, Vecteur2D(1.0, 0.0));
+    gone.setPosition(Vecteur2D(600.0, 200.0));
+    EXPECT_TRUE(polygonsOf([&] { gone.draw(20.0); }).empty());
+}
+
+// A grunt at (200, 200) in a given state; a death is glitched or not by the draw of rand().
+Ennemi gruntAt200(bool killed, bool glitched) {
+    for (;;) {
+        Ennemi e(Vecteur2D(200.0, 200.0), 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1");
+        if (!killed) return e;
+        e.removeHealth(100.0);
+        if (e.getGlitch() == glitched) return e;
+    }
+}
+
+TEST_F(EntityDrawTest, GruntPicturesByState) {
+    struct Row {
+        const char* state;
+        bool killed;
+        bool glitched;
+        double half;  // half the side of the quad centred on the position
+    };
+    const Row rows[] = {
+        {"walking", false, false, 16.0},
+        {"exploding", true, false, 48.0},
+        {"glitched death", true, true, 16.0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.state);
+        const Ennemi e = gruntAt200(r.killed, r.glitched);
+        const std::vector<Polygon> polygons = polygonsOf([&] { e.draw(20.0); });
+        ASSERT_FALSE(polygons.empty());
+        expectBox(boxOf(polygons), 200.0 - r.half, 200.0 - r.half, 200.0 + r.half, 200.0 + r.half);
+        expectCleanState();
+    }
+
+    Tower tower(Vecteur2D(200.0, 200.0));
+    Ennemi gone = gruntAt200(false, false);
+    gone.onCollideTower(&tower);
+    EXPECT_TRUE(polygonsOf([&] { gone.draw(20.0); }).empty());
+}
+
+TEST_F(EntityDrawTest, TurretIsCentredAndItsBeamsAreNotShiftedWithIt) {
+    Tower tower(Vecteur2D(512.0, 352.0));
+    Weapon w(Vecteur2D(300.0, 300.0), "", 1.0, 300.0, 300.0, 50.0, 1.0, 10.0, 10.0, 80.0);
+    ASSERT_TRUE(w.shoot(Vecteur2D(400.0, 300.0), tower));
+
+    const std::vector<Polygon> polygons = polygonsOf([&] { w.draw(20.0); });
+    Box turret, beam;
+    for (const Polygon& p : polygons) {
+        Box one;
+        one.add(p);
+        (one.x1 - one.x0 > 20.0f ? turret : beam).add(p);
+    }
+    expectBox(turret, 268.0, 268.0, 332.0, 332.0);
+    expectBox(beam, 300.0, 300.0, 309.6, 309.6);
+}
+
+}
