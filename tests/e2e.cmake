@@ -6,6 +6,21 @@ target_link_libraries(shotprobe PRIVATE PkgConfig::SDL12)
 set(QUOLT_E2E_DIR ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
 set(QUOLT_E2E_WORK ${CMAKE_CURRENT_BINARY_DIR}/e2e-runs)
 
+# Sanitizer builds: the leak check names the system libraries it forgives. Mesa unloads its
+# software renderer when the game closes its window, and the renderer's own leftovers then
+# come from an unknown module that no suppression can name; preloading it keeps it mapped.
+find_file(QUOLT_SWRAST_DRI swrast_dri.so
+  PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri /usr/lib64/dri /usr/lib/dri NO_DEFAULT_PATH)
+function(quolt_sanitized_game_env test)
+  if(QUOLT_SANITIZE)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+    if(QUOLT_SWRAST_DRI)
+      set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "QUOLT_GAME_PRELOAD=${QUOLT_SWRAST_DRI}")
+    endif()
+  endif()
+endfunction()
+
 # quolt_game_test(NAME SCRIPT ARGS...): a script run against the built game, each test with
 # its own folder for the game, its output and its screenshots (kept for a look after a run).
 function(quolt_game_test name script)
@@ -17,10 +32,7 @@ function(quolt_game_test name script)
       bash ${QUOLT_E2E_DIR}/${script} ${ARGN})
   # The sanitizer build runs the game several times slower.
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS "game")
-  if(QUOLT_SANITIZE)
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
-  endif()
+  quolt_sanitized_game_env(${name})
 endfunction()
 
 foreach(scenario screens pause shop shoot)

@@ -6,7 +6,5 @@ add_test(NAME install.desktop_game
     BUILD=${CMAKE_BINARY_DIR} PROBE=$<TARGET_FILE:shotprobe> WORK=${work}
     bash ${CMAKE_CURRENT_SOURCE_DIR}/install/installed.sh)
 set_tests_properties(install.desktop_game PROPERTIES TIMEOUT 300 LABELS "game")
-if(QUOLT_SANITIZE)
-  set_property(TEST install.desktop_game APPEND PROPERTY ENVIRONMENT
-    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
-endif()
+# quolt_sanitized_game_env comes from e2e.cmake, included before this file.
+quolt_sanitized_game_env(install.desktop_game)

@@ -112,17 +112,18 @@ play_a_while() {
 no_display() {
     local how=$1 n
     if [ "$how" = unset ]; then
-        (cd "$DIR" && unset DISPLAY && exec "$GAME") >"$WORK/game.out" 2>"$WORK/game.err" &
+        (cd "$DIR" && unset DISPLAY && exec_game) >"$WORK/game.out" 2>"$WORK/game.err" &
     else
         # A display number no server listens on.
         for n in $(seq 900 999); do [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break; done
-        (cd "$DIR" && DISPLAY=":$n" exec "$GAME") >"$WORK/game.out" 2>"$WORK/game.err" &
+        (cd "$DIR" && export DISPLAY=":$n" && exec_game) >"$WORK/game.out" 2>"$WORK/game.err" &
     fi
     GPID=$!
     for n in $(seq 1 300); do alive || break; sleep 0.1; done
     alive && fail "the game was still running 30 s after it found no display"
     wait "$GPID"
     local status=$?
+    no_sanitizer_report
     [ "$status" -eq 1 ] || fail "the game exited with status $status without a display, not 1"
     grep -q 'cannot open its window.*DISPLAY' "$WORK/game.err" || fail "no clear message on standard error without a display"
     note "status 1 and on stderr: $(head -c 200 "$WORK/game.err")"

@@ -5,6 +5,7 @@
 #   GAME     the game binary (or the installed launcher)
 #   PROBE    the shotprobe program
 #   ASSETS   the generated Assets folder
+#   QUOLT_GAME_PRELOAD  (optional) a library kept loaded in the game, see tests/e2e.cmake
 #   WORK     the folder for this run, emptied first: the game's folder, its output and the
 #            screenshots
 # Coordinates given to the input functions are the game's drawing coordinates (origin at the
@@ -63,6 +64,22 @@ xserver_start() {
     fail "display $XDISP does not answer"
 }
 
+# Replaces the calling (sub)shell with the game, with the preload if one is asked for.
+exec_game() {
+    if [ -n "${QUOLT_GAME_PRELOAD:-}" ]; then
+        export LD_PRELOAD="$QUOLT_GAME_PRELOAD"
+        export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+    fi
+    exec "$GAME"
+}
+
+# A sanitizer report in the game's standard error fails the run whatever the exit status.
+no_sanitizer_report() {
+    if grep -qE 'ERROR: [A-Za-z]+Sanitizer|runtime error:' "$WORK/game.err"; then
+        fail "the sanitizers reported a fault"
+    fi
+}
+
 # Starts the game in folder $1 (default: $WORK/game, holding a link to the generated Assets).
 game_start() {
     local dir=${1:-}
@@ -71,7 +88,7 @@ game_start() {
         mkdir -p "$dir"
         ln -sfn "$ASSETS" "$dir/Assets"
     fi
-    (cd "$dir" && DISPLAY="$XDISP" exec "$GAME") >"$WORK/game.out" 2>"$WORK/game.err" &
+    (cd "$dir" && export DISPLAY="$XDISP" && exec_game) >"$WORK/game.out" 2>"$WORK/game.err" &
     GPID=$!
     note "game started (pid $GPID) on $XDISP in $dir"
 }
@@ -147,13 +164,11 @@ WHOLE="0 0 1024 768"
 SHOP="896 412 128 256"
 ICON="960 563 64 64"
 PAUSE="480 352 64 64"
-COUNTER="870 698 108 27"
 # The top of the gauge's water column with a full tower (liquid from 144 to 803 of 1024,
 # the bottle 512 tall): the part that empties first when turrets fire.
 GAUGE_TOP="8 330 48 75"
 
 on_title() { match_below 40 TitleScreen.jpg $WHOLE "$1"; }
-off_title() { match_above 40 TitleScreen.jpg $SHOP "$1"; }
 shop_shown() { match_below 40 WeaponPanel_128x256.png $SHOP "$1"; }
 pause_shown() { match_below 40 PauseButton_64.png $PAUSE "$1"; }
 pause_gone() { match_above 40 PauseButton_64.png $PAUSE "$1"; }
@@ -173,6 +188,7 @@ quit_with_escape() {
     alive && fail "the game was still running 30 s after Escape"
     wait "$GPID"
     GSTATUS=$?
+    no_sanitizer_report
     [ "$GSTATUS" -eq 0 ] || fail "the game exited with status $GSTATUS after Escape"
     grep -qx error "$WORK/game.out" && fail "the game printed its catch-all \"error\""
     note "the game quit with status 0"

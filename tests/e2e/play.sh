@@ -69,6 +69,8 @@ scenario_pause() {
 }
 
 # The shop: the preview follows the mouse, a click buys and places, the rules refuse.
+# (Every scenario keeps its unpaused play short of the first grunt's arrival: the wave-end
+# report would cover the screen.)
 scenario_shop() {
     start_playing
     move 600 100
@@ -87,6 +89,11 @@ scenario_shop() {
     move 600 100
     wait_for 30 "the preview gone after placing" same_as 3 "$before" 500 30 200 150
     differs_from 10 "$before" $AREA_A "$LAST" || fail "no turret where it was placed"
+
+    # The rest is done paused, where the shop works just the same: the wave's one grunt,
+    # which could reach the tower within half a minute of play, stays where it is.
+    key space
+    wait_for 30 "the pause button" pause_shown
 
     # Too close to the tower: refused, nothing taken.
     click 992 595

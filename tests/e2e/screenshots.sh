@@ -13,10 +13,11 @@ source "$here/lib.sh"
 # The field without the bottle gauge on the left and the shop on the right.
 FIELD="70 0 820 700"
 
-# Two shots a second apart while the button is up; prints where something moved, if anywhere.
+# Two shots a second apart while the button is up, once the last beams (80 px/s over up to
+# 300 px) have landed; prints where something moved, if anywhere.
 find_grunt() {
     up
-    sleep 1.5
+    sleep 4
     poll_shot look-a; local a=$SHOT
     sleep 1
     poll_shot look-b; local b=$SHOT
@@ -58,17 +59,34 @@ sleep 6
 cp "$(shot wave-end)" "$out/screenshot-wave-end.png"
 
 click 512 100
-wait_for 60 "wave 2 under way" shop_shown
-sleep 12
-for _ in $(seq 1 30); do
+wait_for 60 "the report gone" shop_shown
+# The countdown runs on behind the faded report, the tower drained into the payout; wave 2
+# starts with the tower refilled.
+wait_for 60 "the tower refilled for wave 2" differs_from 10 "$LAST" $GAUGE_TOP
+# The payout buys a third turret.
+click 992 595
+click 320 480
+TURRETS="608 480 416 224 320 480"
+
+# Fires at the first grunt that walks well into a turret's reach and shows the beams on their
+# way.
+in_reach() {
+    awk -v x="$1" -v y="$2" -v t="$TURRETS" 'BEGIN {
+        n = split(t, p, " ")
+        for (i = 1; i < n; i += 2) if ((x - p[i]) ^ 2 + (y - p[i + 1]) ^ 2 < 200 ^ 2) exit 0
+        exit 1 }'
+}
+end=$((SECONDS + 180))
+while [ $SECONDS -lt $end ]; do
     pos=$(find_grunt) || continue
+    in_reach $pos || continue
     move $pos
     down
-    sleep 1.4
+    sleep 2.5
     cp "$(shot play)" "$out/screenshot-play.png"
     up
     break
 done
-[ -s "$out/screenshot-play.png" ] || fail "no grunt came into view in wave 2"
+[ -s "$out/screenshot-play.png" ] || fail "no grunt came into reach in wave 2"
 quit_with_escape
 note "saved $out/screenshot-wave-end.png and $out/screenshot-play.png"

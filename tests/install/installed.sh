@@ -13,7 +13,15 @@ APP_ID=io.github.quoltdefense.QuoltDefense
 GAME="$PREFIX/bin/quolt-defense" ASSETS="$PREFIX/share/quolt-defense/Assets"
 source "$(dirname "$0")/../e2e/lib.sh"
 
-cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log"; fail "cmake --install failed"; }
+# cmake --install rewrites the build tree's install_manifest.txt, the list a player removes
+# the game with: keep the one of a real installation from that tree.
+manifest="$BUILD/install_manifest.txt"
+[ -e "$manifest" ] && cp -p "$manifest" "$WORK/manifest.kept"
+cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1
+status=$?
+cp "$manifest" "$WORK/install_manifest.txt" 2>/dev/null
+if [ -e "$WORK/manifest.kept" ]; then mv "$WORK/manifest.kept" "$manifest"; else rm -f "$manifest"; fi
+[ $status -eq 0 ] || { cat "$WORK/install.log"; fail "cmake --install failed"; }
 
 for f in bin/quolt-defense libexec/quolt-defense/quolt-defense; do
     [ -x "$PREFIX/$f" ] || fail "$f is not installed as a program"
@@ -55,9 +63,14 @@ quit_with_escape
 
 # The launcher finds the game from its own place, so a moved installation still starts; the
 # game's own status comes back through it (1 here: no display to open a window on).
-mv "$PREFIX" "$WORK/moved"
-(cd / && env -u DISPLAY "$WORK/moved/bin/quolt-defense") >"$WORK/moved.out" 2>"$WORK/moved.err"
+cp -a "$PREFIX" "$WORK/moved"
+(cd / && unset DISPLAY && GAME="$WORK/moved/bin/quolt-defense" exec_game) >"$WORK/game.out" 2>"$WORK/game.err"
 status=$?
-grep -q 'data folder' "$WORK/moved.err" && fail "the moved launcher lost its data: $(cat "$WORK/moved.err")"
+grep -q 'data folder' "$WORK/game.err" && fail "the moved launcher lost its data"
+no_sanitizer_report
 [ $status -eq 1 ] || fail "the launcher returned $status for the game's failed start, not 1"
-note "installed files valid; launcher ok"
+# Removing what the manifest lists, as the README tells players to, leaves no file behind.
+xargs -d '\n' rm -f <"$WORK/install_manifest.txt"
+left=$(find "$PREFIX" -type f -o -type l)
+[ -z "$left" ] || fail "files left after removing the manifest's list: $left"
+note "installed files valid; launcher ok; uninstall complete"
