@@ -29,19 +29,26 @@ bool openAudio() {
     return open;
 }
 
-// Ten seconds of silence: a sound that is still playing when the test counts the channels.
+// Ten seconds of silence put in a class's sound member for the length of a test: a sound
+// that is still playing when the test counts the busy channels. The member is emptied again
+// however the test ends.
 class SilentSound {
 public:
-    SilentSound() : samples(44100 * 4 * 10, 0), chunk(Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()))) {}
+    explicit SilentSound(Mix_Chunk*& member)
+        : member(member), samples(44100 * 4 * 10, 0),
+          chunk(Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()))) {
+        member = chunk;
+    }
     ~SilentSound() {
+        member = nullptr;
         Mix_HaltChannel(-1);
         if (chunk) Mix_FreeChunk(chunk);
     }
     SilentSound(const SilentSound&) = delete;
     SilentSound& operator=(const SilentSound&) = delete;
-    Mix_Chunk* get() const { return chunk; }
 
 private:
+    Mix_Chunk*& member;
     std::vector<Uint8> samples;
     Mix_Chunk* chunk;
 };
@@ -113,8 +120,7 @@ TEST_F(BeamTest, TheUpdateThatTakesItPastItsRangeEndsIt) {
 
 TEST_F(BeamTest, SplashTimeline) {
     const bool audio = openAudio();
-    SilentSound splash;
-    Beam::son_splash = splash.get();
+    SilentSound splash(Beam::son_splash);
 
     Beam b = shot(100.0, 100.0, 1.0, 0.0);
     Ennemi first = grunt();
@@ -144,9 +150,7 @@ TEST_F(BeamTest, SplashTimeline) {
             EXPECT_FALSE(b.isSolide());
             EXPECT_TRUE(b.isNeedToBeDelete());
         }
-    }
-    Beam::son_splash = nullptr;
-}
+    }}
 
 TEST_F(BeamTest, ZeroDirectionStaysPut) {
     Beam b = shot(250.0, 250.0, 0.0, 0.0);

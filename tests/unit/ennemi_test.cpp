@@ -31,19 +31,26 @@ bool openAudio() {
     return open;
 }
 
-// Ten seconds of silence: a sound that is still playing when the test counts the channels.
+// Ten seconds of silence put in a class's sound member for the length of a test: a sound
+// that is still playing when the test counts the busy channels. The member is emptied again
+// however the test ends.
 class SilentSound {
 public:
-    SilentSound() : samples(44100 * 4 * 10, 0), chunk(Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()))) {}
+    explicit SilentSound(Mix_Chunk*& member)
+        : member(member), samples(44100 * 4 * 10, 0),
+          chunk(Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()))) {
+        member = chunk;
+    }
     ~SilentSound() {
+        member = nullptr;
         Mix_HaltChannel(-1);
         if (chunk) Mix_FreeChunk(chunk);
     }
     SilentSound(const SilentSound&) = delete;
     SilentSound& operator=(const SilentSound&) = delete;
-    Mix_Chunk* get() const { return chunk; }
 
 private:
+    Mix_Chunk*& member;
     std::vector<Uint8> samples;
     Mix_Chunk* chunk;
 };
@@ -66,10 +73,8 @@ protected:
 
 TEST_F(EnnemiTest, TwoBeamsOfFiftyKillAHundredHealthGrunt) {
     const bool audio = openAudio();
-    SilentSound explosion;
-    SilentSound growl;
-    Ennemi::son_explosion = explosion.get();
-    Ennemi::son_grunt = growl.get();
+    SilentSound explosion(Ennemi::son_explosion);
+    SilentSound growl(Ennemi::son_grunt);
 
     Ennemi g = grunt(100.0, 100.0);
     Beam first = shot();
@@ -101,9 +106,6 @@ TEST_F(EnnemiTest, TwoBeamsOfFiftyKillAHundredHealthGrunt) {
     if (audio) {
         EXPECT_EQ(Mix_Playing(-1), 4);
     }
-
-    Ennemi::son_explosion = nullptr;
-    Ennemi::son_grunt = nullptr;
 }
 
 TEST_F(EnnemiTest, AnExplodedBeamDealsNoDamage) {

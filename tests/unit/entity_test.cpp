@@ -56,19 +56,26 @@ bool openAudio() {
     return open;
 }
 
-// Ten seconds of silence: a sound that is still playing when the test counts the channels.
+// Ten seconds of silence put in a class's sound member for the length of a test: a sound
+// that is still playing when the test counts the busy channels. The member is emptied again
+// however the test ends.
 class SilentSound {
 public:
-    SilentSound() : samples(44100 * 4 * 10, 0), chunk(Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()))) {}
+    explicit SilentSound(Mix_Chunk*& member)
+        : member(member), samples(44100 * 4 * 10, 0),
+          chunk(Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()))) {
+        member = chunk;
+    }
     ~SilentSound() {
+        member = nullptr;
         Mix_HaltChannel(-1);
         if (chunk) Mix_FreeChunk(chunk);
     }
     SilentSound(const SilentSound&) = delete;
     SilentSound& operator=(const SilentSound&) = delete;
-    Mix_Chunk* get() const { return chunk; }
 
 private:
+    Mix_Chunk*& member;
     std::vector<Uint8> samples;
     Mix_Chunk* chunk;
 };
@@ -263,8 +270,7 @@ TEST_F(CollisionPassTest, GruntAtTheTowerIsGoneAndPollutesInTheSamePass) {
 
 TEST_F(CollisionPassTest, BeamDamagesEveryGruntItFirstTouchesAndSplashesOnce) {
     const bool audio = openAudio();
-    SilentSound splash;
-    Beam::son_splash = splash.get();
+    SilentSound splash(Beam::son_splash);
 
     // Far from the tower, so only the beam and the grunts meet.
     game.addWeapon(turret(200.0, 600.0));
@@ -295,8 +301,6 @@ TEST_F(CollisionPassTest, BeamDamagesEveryGruntItFirstTouchesAndSplashesOnce) {
     if (audio) {
         EXPECT_EQ(Mix_Playing(-1), 1);
     }
-
-    Beam::son_splash = nullptr;
 }
 
 }

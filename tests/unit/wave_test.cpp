@@ -201,8 +201,20 @@ std::uint32_t seed = 0;
 std::uint32_t nextSeed() { return ++seed; }
 std::uint32_t fixedSeed() { return 20240601u; }
 
+// Gives the entry points back to the clock however the test ends.
+class ClockSeedRestorer {
+public:
+    ClockSeedRestorer() : clockSeed(Game::spawnSeed) {}
+    ~ClockSeedRestorer() { Game::spawnSeed = clockSeed; }
+    ClockSeedRestorer(const ClockSeedRestorer&) = delete;
+    ClockSeedRestorer& operator=(const ClockSeedRestorer&) = delete;
+
+private:
+    std::uint32_t (*const clockSeed)();
+};
+
 TEST_F(WaveTest, SpawnPointsAreOnTheRectangleAndRepeatableFromASeed) {
-    std::uint32_t (*const clockSeed)() = Game::spawnSeed;
+    const ClockSeedRestorer restorer;
 
     for (int i = 0; i < 100; ++i)
         ASSERT_TRUE(onTheEntryRectangle(GameProbe::spawnEnnemi(game)));
@@ -225,7 +237,6 @@ TEST_F(WaveTest, SpawnPointsAreOnTheRectangleAndRepeatableFromASeed) {
         else if (p[0] == 1054.0) ++right;
         else ++bottom;
     }
-    Game::spawnSeed = clockSeed;
 
     // 1024/3584 and 768/3584 of the draws.
     EXPECT_NEAR(left, draws * 1024 / 3584, 150);
