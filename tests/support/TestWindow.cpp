@@ -1,6 +1,8 @@
 #include "support/TestWindow.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <GL/glu.h>
 
 #include <algorithm>
@@ -22,6 +24,17 @@ void removeTempDir() {
     }
 }
 
+// Closing the window at exit unloads the OpenGL driver, whose own allocations the leak
+// checker then cannot attribute to any library. Keeping every loaded library mapped lets
+// it name them, so the system libraries' leaks are told apart from the game's.
+int keepLoaded(dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name && info->dlpi_name[0])
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+void keepLibrariesLoaded() { dl_iterate_phdr(keepLoaded, nullptr); }
+
 }
 
 void openWindow() {
@@ -32,6 +45,7 @@ void openWindow() {
         std::abort();
     }
     std::atexit(SDL_Quit);
+    std::atexit(keepLibrariesLoaded);  // runs first: before SDL_Quit unloads the driver
 }
 
 void beginFrame() {

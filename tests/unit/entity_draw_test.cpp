@@ -12,8 +12,6 @@
 #include <vector>
 
 #include <GL/gl.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include "Entity/Beam.h"
 #include "Entity/Ennemi.h"
@@ -148,21 +146,6 @@ Tower towerWithWhiteWater(const Vecteur2D& position) {
     std::filesystem::current_path(here);
     return tower;
 }
-
-// Closing the window at exit unloads the OpenGL driver, whose own allocations the leak
-// checker then cannot attribute to any library. Keeping every loaded library mapped lets
-// it name them, so that the system libraries' leaks are told apart from the game's.
-int keepLoaded(dl_phdr_info* info, size_t, void*) {
-    if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    return 0;
-}
-
-class DriverStaysLoaded : public ::testing::Environment {
-public:
-    void TearDown() override { dl_iterate_phdr(keepLoaded, nullptr); }
-};
-const ::testing::Environment* const driverStaysLoaded =
-    ::testing::AddGlobalTestEnvironment(new DriverStaysLoaded);
 
 class EntityDrawTest : public ::testing::Test {
 protected:
