@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
+
 #include <GL/gl.h>
 
 #include "Entity/Beam.h"
