@@ -43,15 +43,16 @@ damage_files() {
     done
 }
 
-# Whether the images are gone: then every textured quad is drawn plain white.
-UNTEXTURED=no
+# What the title screen looks like: the image, plain white when the images are gone (every
+# textured quad is then drawn in its plain colour), or whatever half a JPEG decodes to.
+TITLE=image
 
 prepare() {
     mkdir -p "$DIR"
     case "$1" in
-        no_assets) UNTEXTURED=yes ;;
-        images_garbage|images_empty) damage_files "${1#images_}" img; UNTEXTURED=yes ;;
-        images_truncated) damage_files truncated img ;;
+        no_assets) TITLE=white ;;
+        images_garbage|images_empty) damage_files "${1#images_}" img; TITLE=white ;;
+        images_truncated) damage_files truncated img; TITLE=drawn ;;
         sounds_garbage|sounds_truncated|sounds_empty) damage_files "${1#sounds_}" sfx music ;;
         no_audio_device) ln -sfn "$ASSETS" "$DIR/Assets"; export SDL_AUDIODRIVER=no_such_audio_driver ;;
         *) echo "fault.sh: unknown case $1" >&2; exit 2 ;;
@@ -59,18 +60,18 @@ prepare() {
 }
 
 title_drawn() {
-    if [ "$UNTEXTURED" = yes ]; then brighter_than 250 $WHOLE "$1"; else match_below 40 TitleScreen.jpg $WHOLE "$1"; fi
+    case "$TITLE" in
+        white) brighter_than 250 $WHOLE "$1" ;;
+        drawn) brighter_than 5 $WHOLE "$1" ;;
+        *) match_below 40 TitleScreen.jpg $WHOLE "$1" ;;
+    esac
 }
 
 # About half a minute of play touching every input path: leaving the title by key and by
 # click, buying and placing (also while paused), held shots in and out of range, pause,
 # restart, the other mouse buttons and quick motion.
 play_a_while() {
-    if [ "$1" = images_truncated ]; then
-        sleep 2
-    else
-        wait_for 60 "the title screen" title_drawn
-    fi
+    wait_for 60 "the title screen" title_drawn
     local title; title=$(shot title)
     key Return
     # The placement preview's red range disc shows, textured or not, once the playing field
@@ -138,7 +139,7 @@ case "${1:-}" in
         prepare "$1"
         xserver_start
         game_start "$DIR"
-        play_a_while "$1"
+        play_a_while
         quit_with_escape
         if [ "$1" = no_audio_device ]; then
             grep -qi 'audio' "$WORK/game.out" || fail "the game printed no audio error text"

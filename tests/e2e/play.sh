@@ -76,6 +76,7 @@ scenario_shop() {
     move 600 100
     sleep 0.5
     local before; before=$(shot before-shop)
+    money_reads 002000 "$before" || fail "the counter reads $(money_of "$before") at the start, not 002000"
 
     click 992 595
     move $TURRET_B
