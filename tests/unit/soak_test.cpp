@@ -1,0 +1,140 @@
+// A long session: the in-process player plays game after game (restarted after each loss)
+// until twenty waves have been played, with sound on the dummy driver and every 200th frame
+// drawn. The player seldom loses before wave 15, so the first game is cut short in wave 6
+// by emptying the tower: the session then also goes through the loss and a restart. In the sanitizer build this is where leaks and memory faults of long play show up;
+// in every build the texture names and the resident memory must stay flat once warm.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <unistd.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "Entity/Beam.h"
+#include "Entity/Ennemi.h"
+#include "Entity/Weapon.h"
+#include "Game/Game.h"
+#include "support/GameProbe.h"
+#include "support/Player.h"
+#include "support/TestWindow.h"
+
+#ifdef __SANITIZE_ADDRESS__
+// Freed memory waits in AddressSanitizer's quarantine before it is reused, 256 MiB of it by
+// default: resident memory would grow until that is full whatever the game does. A small
+// quarantine still catches a use after free of the last few megabytes freed.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=8"; }
+#endif
+
+namespace {
+
+long residentKiB() {
+    long pages = 0, resident = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = -1;
+    std::fclose(f);
+    return resident * sysconf(_SC_PAGESIZE) / 1024;
+}
+
+Mix_Chunk* effect(const char* path) { return Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1); }
+
+// The effects the game plays, loaded and freed as the program does.
+class Sounds {
+public:
+    Sounds() {
+        SDL_InitSubSystem(SDL_INIT_AUDIO);
+        open = Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == 0;
+        if (!open) return;
+        Mix_AllocateChannels(10);
+        Ennemi::son_explosion = effect("Assets/sfx/EnnemyExplosion.wav");
+        Ennemi::son_grunt = effect("Assets/sfx/EnnemyGrunt.wav");
+        Weapon::son_construct = effect("Assets/sfx/TurretConstruction.wav");
+        Weapon::son_stream = effect("Assets/sfx/WaterStream.wav");
+        Beam::son_splash = effect("Assets/sfx/WaterSplash.wav");
+        Game::son_cashregister = effect("Assets/sfx/CashRegister.wav");
+        Game::son_coinsound = effect("Assets/sfx/CoinSound.wav");
+        Game::son_pourwater = effect("Assets/sfx/PourWater.wav");
+        Game::son_defeat = effect("Assets/music/QuoltDefense_GameOver.wav");
+        Game::son_good_job = effect("Assets/music/QuoltDefense_WellDone.wav");
+    }
+    ~Sounds() {
+        if (!open) return;
+        for (Mix_Chunk** c : {&Ennemi::son_explosion, &Ennemi::son_grunt, &Weapon::son_construct,
+                              &Weapon::son_stream, &Beam::son_splash, &Game::son_cashregister,
+                              &Game::son_coinsound, &Game::son_pourwater, &Game::son_defeat,
+                              &Game::son_good_job}) {
+            Mix_FreeChunk(*c);
+            *c = nullptr;
+        }
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    Sounds(const Sounds&) = delete;
+    Sounds& operator=(const Sounds&) = delete;
+
+    bool open = false;
+};
+
+TEST(SoakTest, TwentyWavesOfPlayKeepTexturesAndMemoryFlat) {
+    if (const char* dir = std::getenv("QUOLT_ASSETS_DIR")) {
+        ASSERT_EQ(chdir(dir), 0) << dir;
+    }
+    testsupport::openWindow();
+    Sounds sounds;
+
+    srand(11);
+    Game game(1024.0, 768.0);
+    testsupport::Player player(game, 11);
+
+    int wavesPlayed = 0, losses = 0;
+    bool wasBetween = false;
+    long warmKiB = -1;
+    int warmNames = -1;
+    while (wavesPlayed < 20) {
+        player.step();
+        if (player.frames() % 200 == 0) {
+            testsupport::beginFrame();
+            game.draw(20.0, player.loop().coord_souris_x, player.loop().coord_souris_y);
+            SDL_GL_SwapBuffers();
+        }
+        // Warm once the first game has seen every screen but the loss: every picture is
+        // loaded, the containers have grown to a wave's size.
+        if (warmKiB < 0 && game.getCurrentWave() == 2) {
+            glFinish();
+            warmKiB = residentKiB();
+            warmNames = testsupport::liveTextureNames();
+        }
+        // A wave is played once it is cleared or lost.
+        if (game.getIsInBetwenWave() && !wasBetween) ++wavesPlayed;
+        wasBetween = game.getIsInBetwenWave();
+        if (losses == 0 && game.getCurrentWave() == 6 && game.isPlaying() && game.getTime() > 20) {
+            Tower& tower = GameProbe::tower(game);
+            tower.removeWater(tower.getWater());
+        }
+        if (game.hasLoos()) {
+            ++wavesPlayed;
+            ++losses;
+            game.restart();
+        }
+        ASSERT_LT(player.frames(), 400000) << "the player stopped losing";
+    }
+    glFinish();
+    const long endKiB = residentKiB();
+    const int endNames = testsupport::liveTextureNames();
+
+    EXPECT_GE(losses, 1);
+    EXPECT_GE(game.getCurrentWave(), 5u) << "the game after the restart went on for a few waves";
+    ASSERT_GT(warmKiB, 0);
+    EXPECT_EQ(endNames, warmNames) << "texture names made during play";
+    // Allocator caches and the sanitizers' quarantine may still settle a little.
+    EXPECT_LT(endKiB - warmKiB, 24 * 1024) << "resident memory went from " << warmKiB << " KiB to " << endKiB
+                                           << " KiB over " << player.frames() << " frames";
+    std::printf("%d waves, %d lost, %ld frames; resident %ld -> %ld KiB; %d texture names\n", wavesPlayed,
+                losses, player.frames(), warmKiB, endKiB, endNames);
+}
+
+}
