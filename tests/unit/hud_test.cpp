@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,8 @@ struct Money {
     const char* shown;
 };
 
+void PrintTo(const Money& m, std::ostream* os) { *os << m.argent; }
+
 class MoneyCounter : public testing::TestWithParam<Money> {};
 
 TEST_P(MoneyCounter, ShowsTheSixLowestDigitsWithLeadingZeros) {
@@ -88,6 +91,8 @@ struct Gauge {
     double blueTop;  // pixels above the bottle's bottom
     double redTop;
 };
+
+void PrintTo(const Gauge& g, std::ostream* os) { *os << g.name; }
 
 class BottleGauge : public testing::TestWithParam<Gauge> {};
 
@@ -154,6 +159,8 @@ struct MousePoint {
     int y;
 };
 
+void PrintTo(const MousePoint& p, std::ostream* os) { *os << p.x << ", " << p.y; }
+
 class PlacementPreview : public testing::TestWithParam<MousePoint> {};
 
 TEST_P(PlacementPreview, TranslucentIconAndRangeOnTheSnappedPoint) {
@@ -184,6 +191,8 @@ struct After {
     void (*draw)(Game&);
     bool keepsColour;  // draws in the caller's colour and leaves it
 };
+
+void PrintTo(const After& a, std::ostream* os) { *os << a.name; }
 
 class DrawingState : public testing::TestWithParam<After> {};
 

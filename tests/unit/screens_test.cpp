@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,8 @@ struct Fade {
     double alpha;
 };
 
+void PrintTo(const Fade& f, std::ostream* os) { *os << f.seconds << " s"; }
+
 class WaveEndFade : public testing::TestWithParam<Fade> {};
 
 TEST_P(WaveEndFade, PanelAlphaFollowsTheTimeSinceTheWaveEnded) {
@@ -105,6 +108,8 @@ struct ChartCase {
     const char* slices;  // at 45, 84, 96, 135, 176, 225, 315 and 356 degrees
 };
 
+void PrintTo(const ChartCase& c, std::ostream* os) { *os << c.name; }
+
 class Chart : public testing::TestWithParam<ChartCase> {};
 
 TEST_P(Chart, SplitsTheDiscByThePollutionShare) {
@@ -140,6 +145,8 @@ struct WaveNumber {
     int tens;
     int units;
 };
+
+void PrintTo(const WaveNumber& w, std::ostream* os) { *os << "currentWave " << w.currentWave; }
 
 class WavePanel : public testing::TestWithParam<WaveNumber> {};
 
@@ -242,6 +249,8 @@ struct Hover {
     double distance;
     bool shown;
 };
+
+void PrintTo(const Hover& h, std::ostream* os) { *os << h.name; }
 
 class HoverRange : public testing::TestWithParam<Hover> {};
 

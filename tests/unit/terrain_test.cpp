@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -124,6 +125,8 @@ struct Disc {
     double r;
 };
 
+void PrintTo(const Disc& d, std::ostream* os) { *os << "(" << d.x << ", " << d.y << ") r " << d.r; }
+
 class CreerTache : public testing::TestWithParam<Disc> {};
 
 TEST_P(CreerTache, PaintsExactlyTheMapCellsWithinTheClosedDisc) {
@@ -154,6 +157,8 @@ struct Neighbourhood {
     int tile;
 };
 
+void PrintTo(const Neighbourhood& n, std::ostream* os) { *os << n.name; }
+
 class Lisser : public testing::TestWithParam<Neighbourhood> {};
 
 TEST_P(Lisser, GivesTheTileOfTheFirstMatchingRule) {
@@ -161,10 +166,14 @@ TEST_P(Lisser, GivesTheTileOfTheFirstMatchingRule) {
     EXPECT_EQ(tiles[static_cast<std::size_t>(GetParam().x)][static_cast<std::size_t>(GetParam().y)], GetParam().tile);
 }
 
+namespace {
+
 // Around the plain cell (10, 10) unless named otherwise.
 const int X = 10, Y = 10;
 const std::pair<int, int> E{X + 1, Y}, N{X, Y + 1}, W{X - 1, Y}, S{X, Y - 1};
 const std::pair<int, int> NE{X + 1, Y + 1}, NW{X - 1, Y + 1}, SW{X - 1, Y - 1}, SE{X + 1, Y - 1};
+
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, Lisser,
