@@ -20,6 +20,7 @@ constexpr double kPeak = 0.891;        // -1 dBFS
 constexpr std::size_t kPrimingFrames = 8;
 
 // The encoder and decoder fill shared tables while they set up; loops are encoded side by side.
+// Held while an encoder sets up and while a decoder runs.
 std::mutex g_codecSetup;
 
 std::size_t frameLength(const unsigned char* h) {
@@ -96,11 +97,11 @@ std::vector<unsigned char> encodeLoop(const AudioBuffer& loop, double gain) {
     return std::vector<unsigned char>(mp3.begin() + static_cast<long>(keepFrom), mp3.begin() + static_cast<long>(pos));
 }
 
-// Highest sample the file plays back at.
+// Highest sample the file plays back at. The decoder rebuilds shared tables in place when it
+// starts, so no other decoding may run meanwhile: decoding holds the lock throughout.
 double decodedPeak(std::vector<unsigned char> mp3) {
-    std::unique_lock<std::mutex> setup(g_codecSetup);
+    std::lock_guard<std::mutex> exclusive(g_codecSetup);
     hip_t decoder = hip_decode_init();
-    setup.unlock();
     std::vector<short> left(kMp3FrameSamples * 64), right(kMp3FrameSamples * 64);
     int peak = 0;
     auto scan = [&](int got) {
