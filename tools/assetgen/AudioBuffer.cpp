@@ -1,5 +1,7 @@
 #include "AudioBuffer.h"
 
+#include "Svf.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +21,14 @@ void AudioBuffer::mix(const AudioBuffer& other, std::size_t offset, double gain)
     for (std::size_t i = 0; i < other.frames() && offset + i < frames(); ++i) {
         m_left[offset + i] += static_cast<float>(other.m_left[i] * gain);
         m_right[offset + i] += static_cast<float>(other.m_right[i] * gain);
+    }
+}
+
+void AudioBuffer::highPass(double hz) {
+    for (std::vector<float>* channel : {&m_left, &m_right}) {
+        Svf filter;
+        filter.set(hz, 0.707, kRate);
+        for (float& v : *channel) v = static_cast<float>(filter.high(v));
     }
 }
 

@@ -31,6 +31,9 @@ public:
     // Adds another sound at `offset`, cut at this sound's end.
     void mix(const AudioBuffer& other, std::size_t offset, double gain);
 
+    // Removes rumble and any DC offset below `hz` (a gentle two-pole high-pass).
+    void highPass(double hz);
+
     double peak() const;
     // Scales the whole sound so its highest peak sits at `dbfs` (e.g. -1.0).
     void normalise(double dbfs);

@@ -28,8 +28,8 @@ int chordOf(int bar) { return (bar / 2) % 4; }
 const double kWobbleA[4][4] = {{1, 1, 2, 2}, {2, 2, 1, 4}, {1, 1, 3, 3}, {2, 4, 2, 0.5}};
 const double kWobbleB[4][4] = {{2, 3, 2, 4}, {1, 2, 4, 4}, {3, 3, 2, 1}, {4, 2, 3, 0.5}};
 
-// The wobble bass for one bar: detuned saws and a square an octave down through a resonant
-// low-pass swept by an LFO locked to the beat, driven hard, over a clean sub.
+// The wobble bass for one bar: detuned saws an octave up and a square through a resonant
+// low-pass swept by an LFO locked to the beat, driven hard, over a clean sub on the root.
 std::vector<float> wobbleBar(double freq, const double rates[4], double phaseOffset) {
     synth::Oscillator s1(0.0), s2(0.37), sq(0.5), sub(0.0);
     Svf lp, tame;
@@ -41,10 +41,10 @@ std::vector<float> wobbleBar(double freq, const double rates[4], double phaseOff
         lfoPhase += rate / beats(1.0) / synth::kRate;
         const double lfo = 0.5 - 0.5 * std::cos(2 * M_PI * lfoPhase);
         lp.set(90 + 2600 * lfo * lfo, 4.5);
-        const double raw = s1.saw(freq) + s2.saw(freq * 1.007) + 0.8 * sq.square(freq * 0.5);
+        const double raw = s1.saw(freq * 2.0) + s2.saw(freq * 2.014) + 0.8 * sq.square(freq);
         const double growl = tame.low(synth::softClip(2.8 * lp.low(raw)));
         const double env = std::min(1.0, t / 0.004) * std::min(1.0, (beats(4.0) - t) / 0.004);
-        return (growl * 0.55 + 0.6 * sub.sine(freq * 0.5)) * env;
+        return (growl * 0.55 + 0.6 * sub.sine(freq)) * env;
     });
 }
 
@@ -159,6 +159,11 @@ AudioBuffer battleTrack() {
             }),
             0, 1.0);
     mix.saturate(1.8);
-    mix.normalise(-1.0);
-    return mix;
+    // Clear the sub-audible rumble; run round the loop so the filter has no seam either.
+    AudioBuffer master = loopedEffect(mix, [](const AudioBuffer& in, AudioBuffer& out) {
+        out.mix(in, 0, 1.0);
+        out.highPass(28.0);
+    });
+    master.normalise(-1.0);
+    return master;
 }

@@ -16,6 +16,7 @@ AudioBuffer finishEffect(const AudioBuffer& dry, double roomSize, double wet) {
     out.mix(padded, 0, 1.0);
     Reverb room(roomSize, 0.45, 0.9);
     room.process(padded, out, wet);
+    out.highPass(30.0);
     // The reverb tail is cut where it falls 40 dB under the peak: effects stay short.
     out.normalise(-1.0);
     out.trimTail(0.009, 0.04);

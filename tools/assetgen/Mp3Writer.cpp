@@ -128,7 +128,7 @@ void writeLoopingMp3(const AudioBuffer& loop, const std::string& path) {
     // puts the played-back peak at -1 dBFS.
     std::vector<unsigned char> mp3 = encodeLoop(loop, 1.0);
     const double peak = decodedPeak(mp3);
-    if (peak > 0.0 && std::abs(std::log10(peak / kPeak)) > 0.01) mp3 = encodeLoop(loop, kPeak / peak);
+    if (peak > 0.0 && std::abs(std::log10(peak / kPeak)) > 0.004) mp3 = encodeLoop(loop, kPeak / peak);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) throw std::runtime_error("cannot write " + path);
     std::fwrite(mp3.data(), 1, mp3.size(), f);
