@@ -1,6 +1,7 @@
 #include "ContactSheet.h"
 
 #include "Draw.h"
+#include "IconArt.h"
 #include "Palette.h"
 
 #include <array>
@@ -242,7 +243,7 @@ void sheetAt(cairo_t* cr, const Image& img, double x, double y, double scale, bo
 }  // namespace
 
 void writeContactSheet(const ImageSet& images, const std::string& path) {
-    Image page(2200, 2560);
+    Image page(2200, 2060);
     Canvas cr(page);
     cairo_set_source_rgb(cr, 0.22, 0.24, 0.3);
     cairo_paint(cr);
@@ -273,7 +274,15 @@ void writeContactSheet(const ImageSet& images, const std::string& path) {
         drawTower(cell, images, 518, 662, states[i][0], states[i][1]);
         cairo_restore(cr);
     }
-    y += 190;
+    draw::label(cr, "Desktop icons, 16 to 512 px (512 at half size)", 22, 820, y - 10, draw::Align::Left, palette::white, 0,
+                palette::outline);
+    double iconX = 820;
+    for (int size : {16, 32, 48, 64, 128, 256, 512}) {
+        const Image icon = drawAppIcon(size);
+        sheetAt(cr, icon, iconX, y, size == 512 ? 0.5 : 1.0, false);
+        iconX += (size == 512 ? 256 : size) + 16;
+    }
+    y += 290;
     draw::label(cr, "Grunts at 32 px and enlarged 2x (rows: right, up, left, down)", 22, 40, y - 10, draw::Align::Left,
                 palette::white, 0, palette::outline);
     cairo_rectangle(cr, 40, y, 128, 128);

@@ -6,5 +6,5 @@
 
 // A review page: every picture composed the way the game draws it (sizes, texture
 // coordinates, tints) in a mock game frame, a wave-end report and a lost screen, next to the
-// sprite sheets at their drawn sizes and enlarged.
+// sprite sheets at their drawn sizes and enlarged, and the desktop icons.
 void writeContactSheet(const ImageSet& images, const std::string& path);
