@@ -109,7 +109,7 @@ bool pngIsWholeAndSane(SDL_RWops* source) {
 bool jpegIsSane(SDL_RWops* source) {
     const int start = SDL_RWtell(source);
     bool sane = false;
-    Uint8 bytes[7];
+    Uint8 bytes[5];
     SDL_RWseek(source, start + 2, RW_SEEK_SET);  // past the start-of-image marker
     while (SDL_RWread(source, bytes, 1, 2) == 2 && bytes[0] == 0xFF) {
         const Uint8 marker = bytes[1];
@@ -173,9 +173,9 @@ GLuint textureFromSurface(SDL_Surface* image, bool useMipMap) {
     glBindTexture(GL_TEXTURE_2D, name);
     pushTightPixelStore();
     if (useMipMap) {
-        // GLU, scaling a picture whose height is not a power of two, reads one pixel past
-        // the end of it: it gets a copy followed by a spare row.
-        const size_t bytes = static_cast<size_t>(flipped->pitch) * static_cast<size_t>(flipped->h);
+        // GLU, scaling a picture whose sides are not powers of two, can read one pixel past
+        // its end: it gets a copy followed by a spare row.
+        const size_t bytes = static_cast<size_t>(flipped->pitch) * flipped->h;
         std::vector<Uint8> padded(bytes + static_cast<size_t>(flipped->pitch), 0);
         std::memcpy(padded.data(), flipped->pixels, bytes);
         gluBuild2DMipmaps(GL_TEXTURE_2D, 4, flipped->w, flipped->h, GL_RGBA, GL_UNSIGNED_BYTE,
