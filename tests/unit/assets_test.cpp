@@ -16,20 +16,26 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Game/Game.h"
+#include "support/GameProbe.h"
 #include "sdlglutils.h"
 #include "support/TestWindow.h"
 
 namespace {
 
 // The build tree holding Assets/: from the environment, else the tree this test was built in.
-std::string assetPath(const std::string& relative) {
+std::string assetsRoot() {
     const char* dir = std::getenv("QUOLT_ASSETS_DIR");
-    return std::string(dir && *dir ? dir : QUOLT_BUILD_DIR) + "/Assets/" + relative;
+    return dir && *dir ? dir : QUOLT_BUILD_DIR;
 }
+
+std::string assetPath(const std::string& relative) { return assetsRoot() + "/Assets/" + relative; }
 
 struct Rgba {
     int r, g, b, a;
@@ -439,65 +445,106 @@ TEST(Assets, ChartDiscsFillTheInscribedCircle) {
     EXPECT_GT(skin.alpha(256 + 236, 256), 250);
 }
 
-// Every pair of tiles that the ground smoothing puts side by side must agree along their
-// common edge. All neighbourhoods of two adjacent cells are enumerated and smoothed by the
-// game's own `lisser`. The last pixel at each end of an edge belongs to the corner point that
-// four tiles share, which neither tile of a pair decides; the drawing's texture inset hides it.
+// The pairs of tiles that the game's own `lisser` puts side by side (left, right) and one above
+// the other (below, above), found by smoothing every neighbourhood of two adjacent cells.
 // A plain cell that lisser leaves as plain grass although a spot touches its side (opposite or
 // three spot sides, or two without the diagonal) meets the spot's inside tile in a straight
-// line: that pair is the one exception.
+// line: that pair is left out, it is the one place where earth meets grass on a tile edge.
+struct TilePairs {
+    std::set<std::pair<int, int>> sideBySide, stacked;
+};
+
+const TilePairs& adjacentTilePairs() {
+    static const TilePairs pairs = [] {
+        TilePairs found;
+        for (int horizontal = 0; horizontal < 2; ++horizontal) {
+            const int ww = horizontal ? 4 : 3;  // a 4 × 3 or 3 × 4 window of cells
+            for (int bits = 0; bits < (1 << 12); ++bits) {
+                std::vector<std::vector<int>> map(32, std::vector<int>(24, 0));
+                for (int i = 0; i < 12; ++i) map[10 + i % ww][10 + i / ww] = (bits >> i) & 1;
+                const auto tiles = lisser(map);
+                // The two middle cells of the window: (11, 11) and its east or north neighbour.
+                const int a = tiles[11][11], b = horizontal ? tiles[12][11] : tiles[11][12];
+                if ((a == 4 && b == 13) || (a == 13 && b == 4)) continue;
+                (horizontal ? found.sideBySide : found.stacked).insert({a, b});
+            }
+        }
+        return found;
+    }();
+    return pairs;
+}
+
+int channelDifference(const Rgba& a, const Rgba& b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// Every such pair must agree along the common edge of the two tiles. The last pixels at each
+// end of an edge belong to the corner point that four tiles share, which neither tile of a pair
+// decides (the drawing's texture inset hides them).
 TEST(Assets, GroundTilesJoinWithoutSeamsInEveryCombination) {
     const Picture atlas("tileSet_v2_32x32.png");
     ASSERT_TRUE(atlas.ok());
     ASSERT_EQ(atlas.width(), 96);
     ASSERT_EQ(atlas.height(), 192);
     auto texel = [&](int tile, int u, int v) { return atlas.at((tile % 3) * 32 + u, (tile / 3) * 32 + v); };
-    auto differ = [](const Rgba& a, const Rgba& b) {
-        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-    };
-    // Worst difference across the edge, per tile pair (left/below tile, right/above tile).
-    std::array<std::array<int, 18>, 18> worstH{}, worstV{};
-    std::array<std::array<bool, 18>, 18> seenH{}, seenV{};
+    const TilePairs& pairs = adjacentTilePairs();
+    for (const auto& [a, b] : pairs.sideBySide) {
+        int worst = 0;
+        for (int v = 2; v < 30; ++v) worst = std::max(worst, channelDifference(texel(a, 31, v), texel(b, 0, v)));
+        EXPECT_LE(worst, 28) << "tile " << a << " left of tile " << b;
+    }
+    for (const auto& [a, b] : pairs.stacked) {
+        // b is the cell above a: a's top row meets b's bottom row.
+        int worst = 0;
+        for (int u = 2; u < 30; ++u) worst = std::max(worst, channelDifference(texel(a, u, 0), texel(b, u, 31)));
+        EXPECT_LE(worst, 28) << "tile " << a << " below tile " << b;
+    }
+    EXPECT_GT(pairs.sideBySide.size() + pairs.stacked.size(), 60u);
+}
+
+// The same joins as the game really draws them: the pairs laid into a Game's ground map,
+// drawn by Game::drawSol from the mipmapped atlas, read back across each shared edge.
+TEST(Assets, DrawnGroundShowsNoSeamBetweenNeighbourTiles) {
+    testsupport::openWindow();
+    // The game loads its pictures from Assets/ under the working folder.
+    ASSERT_EQ(chdir(assetsRoot().c_str()), 0);
+    Game game(1024.0, 768.0);
+    const TilePairs& pairs = adjacentTilePairs();
     for (int horizontal = 0; horizontal < 2; ++horizontal) {
-        const int ww = horizontal ? 4 : 3;  // a 4 × 3 or 3 × 4 window of cells
-        for (int bits = 0; bits < (1 << 12); ++bits) {
-            std::vector<std::vector<int>> map(32, std::vector<int>(24, 0));
-            for (int i = 0; i < 12; ++i) map[10 + i % ww][10 + i / ww] = (bits >> i) & 1;
-            const auto tiles = lisser(map);
-            // The two middle cells of the window: (11, 11) and its east or north neighbour.
-            const int ax = 11, ay = 11;
-            const int a = tiles[ax][ay];
-            const int b = horizontal ? tiles[ax + 1][ay] : tiles[ax][ay + 1];
-            if (horizontal) {
-                if (seenH[a][b]) continue;
-                seenH[a][b] = true;
+        const auto& set = horizontal ? pairs.sideBySide : pairs.stacked;
+        std::vector<std::pair<int, int>> list(set.begin(), set.end());
+        for (std::size_t first = 0; first < list.size(); first += 96) {
+            // 96 pairs a frame: 12 columns by 8 rows of pair slots, one grass cell between them.
+            std::vector<std::vector<int>>& sol = GameProbe::sol(game);
+            for (auto& column : sol) std::fill(column.begin(), column.end(), 13);
+            std::vector<std::array<int, 4>> placed;  // cell x, cell y, a, b
+            for (std::size_t k = first; k < std::min(list.size(), first + 96); ++k) {
+                const int slot = static_cast<int>(k - first);
+                const int x = horizontal ? (slot % 10) * 3 : (slot % 16) * 2;
+                const int y = horizontal ? (slot / 10) * 2 : (slot / 16) * 3;
+                if (x + 1 >= 32 || y + 1 >= 24) continue;
+                sol[x][y] = list[k].first;
+                (horizontal ? sol[x + 1][y] : sol[x][y + 1]) = list[k].second;
+                placed.push_back({x, y, list[k].first, list[k].second});
+            }
+            testsupport::beginFrame();
+            game.drawSol(20.0);
+            std::vector<std::uint8_t> frame(1024 * 768 * 4);
+            glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+            auto px = [&](int x, int y) {
+                const std::uint8_t* p = &frame[(static_cast<std::size_t>(y) * 1024 + x) * 4];
+                return Rgba{p[0], p[1], p[2], p[3]};
+            };
+            for (const auto& [x, y, a, b] : placed) {
                 int worst = 0;
-                for (int v = 2; v < 30; ++v) worst = std::max(worst, differ(texel(a, 31, v), texel(b, 0, v)));
-                worstH[a][b] = worst;
-            } else {
-                if (seenV[a][b]) continue;
-                seenV[a][b] = true;
-                // b is the cell above a: a's top row meets b's bottom row.
-                int worst = 0;
-                for (int u = 2; u < 30; ++u) worst = std::max(worst, differ(texel(a, u, 0), texel(b, u, 31)));
-                worstV[a][b] = worst;
+                for (int i = 2; i < 30; ++i) {
+                    worst = horizontal ? std::max(worst, channelDifference(px(32 * x + 31, 32 * y + i), px(32 * x + 32, 32 * y + i)))
+                                       : std::max(worst, channelDifference(px(32 * x + i, 32 * y + 31), px(32 * x + i, 32 * y + 32)));
+                }
+                EXPECT_LE(worst, 36) << "tile " << a << (horizontal ? " left of tile " : " below tile ") << b;
             }
         }
     }
-    int pairs = 0;
-    for (int a = 0; a < 18; ++a)
-        for (int b = 0; b < 18; ++b) {
-            if ((a == 4 && b == 13) || (a == 13 && b == 4)) continue;
-            if (seenH[a][b]) {
-                ++pairs;
-                EXPECT_LE(worstH[a][b], 28) << "tile " << a << " left of tile " << b;
-            }
-            if (seenV[a][b]) {
-                ++pairs;
-                EXPECT_LE(worstV[a][b], 28) << "tile " << a << " below tile " << b;
-            }
-        }
-    EXPECT_GT(pairs, 60);
 }
 
 // Sound effects: 44.1 kHz 16-bit stereo files loaded through the mixer as the game does,
