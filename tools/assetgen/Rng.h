@@ -21,7 +21,6 @@ public:
     double range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
     // Uniform in [-1, 1): white noise for the synthesiser.
     double bipolar() { return uniform() * 2.0 - 1.0; }
-    int below(int n) { return static_cast<int>(uniform() * n); }
 
 private:
     std::uint64_t m_state;

@@ -93,26 +93,41 @@ private:
 
 struct Speck {
     double u, v, r;
-    int kind;
 };
 
 // Small details, kept 4 px away from the tile edges so they never straddle two tiles.
 std::vector<Speck> makeSpecks(unsigned seed, int count) {
     Rng rng(seed);
     std::vector<Speck> out;
-    for (int i = 0; i < count; ++i) out.push_back({rng.range(5, 27), rng.range(5, 27), rng.range(0.9, 1.8), rng.below(3)});
+    for (int i = 0; i < count; ++i) out.push_back({rng.range(5, 27), rng.range(5, 27), rng.range(0.9, 1.8)});
     return out;
+}
+
+double segmentDistance(double u, double v, double u0, double v0, double u1, double v1) {
+    const double du = u1 - u0, dv = v1 - v0;
+    const double t = std::clamp(((u - u0) * du + (v - v0) * dv) / (du * du + dv * dv), 0.0, 1.0);
+    return std::hypot(u - (u0 + t * du), v - (v0 + t * dv));
 }
 
 Colour grassAt(const TileNoise& n1, const TileNoise& n2, const std::vector<Speck>& tufts, double u, double v) {
     const double a = n1.at(u, v), b = n2.at(u, v);
-    Colour c = palette::grass.mix(palette::grassLight, std::clamp((a - 0.45) * 0.9, 0.0, 0.35));
-    c = c.mix(palette::grassShade, std::clamp((b - 0.55) * 1.2, 0.0, 0.4));
+    Colour c = palette::grass.mix(palette::grassLight, std::clamp((a - 0.45) * 0.7, 0.0, 0.25));
+    c = c.mix(palette::grassShade, std::clamp((b - 0.55) * 0.9, 0.0, 0.3));
     for (const Speck& t : tufts) {
-        // A tuft: a little lit blade over a dark base.
-        const double du = u - t.u, dv = v - t.v;
-        if (std::abs(du) < 1.6 && dv > -2.8 && dv < 0.6) c = c.mix(palette::grassLight, 0.55 * (1 - std::abs(du) / 1.6));
-        else if (std::abs(du) < 2.2 && dv >= 0.6 && dv < 1.6) c = c.mix(palette::grassShade.darker(0.1), 0.6);
+        // A tuft: three blades fanning up from a shaded base, lit on the left.
+        const double spread = 1.6 * t.r, height = 2.6 * t.r;
+        const double blades[3][2] = {{-spread, height * 0.75}, {0.2, height}, {spread, height * 0.7}};
+        double nearest = 9.0;
+        int which = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double d = segmentDistance(u, v, t.u, t.v, t.u + blades[k][0], t.v - blades[k][1]);
+            if (d < nearest) {
+                nearest = d;
+                which = k;
+            }
+        }
+        if (nearest < 0.6) c = c.mix(which == 0 ? palette::grassLight.lighter(0.15) : palette::grassLight, 0.6);
+        else if (std::abs(u - t.u) < spread && v > t.v && v < t.v + 1.2) c = c.mix(palette::grassShade.darker(0.15), 0.5);
     }
     return c;
 }
@@ -138,7 +153,9 @@ Colour earthAt(const TileNoise& n1, const std::vector<Speck>& pebbles, double u,
 Image drawTileAtlas() {
     Image img(3 * kTile, 6 * kTile);
     const TileNoise grassBroad(11, 4), grassFine(12, 8), earthNoise(13, 4);
-    const std::vector<Speck> tufts = makeSpecks(21, 4), pebbles = makeSpecks(22, 2);
+    // Tufts spread over the tile (a diagonal lattice hides the 32 px repeat best).
+    const std::vector<Speck> tufts = {{8, 12, 1.5}, {24, 8, 1.2}, {17, 26, 1.4}, {28, 22, 1.0}};
+    const std::vector<Speck> pebbles = makeSpecks(22, 2);
     constexpr int kSamples = 4;
     for (int k = 0; k < 18; ++k) {
         const TileShape shape = shapeOf(k);
