@@ -63,7 +63,7 @@ void shaded(cairo_t* cr, const PathFn& path, const Colour& base, const Colour& s
     colour(cr, base);
     cairo_fill(cr);
     cairo_restore(cr);
-    // Highlight: the shape moved further to the light, faded, leaving a soft rim at the top left.
+    // Highlight: a soft glow towards the top left, inside the shape.
     double x0, y0, x1, y1;
     path(cr);
     cairo_path_extents(cr, &x0, &y0, &x1, &y1);
