@@ -158,7 +158,9 @@ AudioBuffer gruntSound() {
         f3.set(2450 + 300 * open, 9.0);
         const double breath = breathFilter.band(rng.bipolar()) * 0.25;
         const double shaped = f1.band(src + breath) * 1.0 + f2.band(src + breath) * 0.55 + f3.band(src) * 0.22;
-        const double rough = t < 0.2 ? 0.65 + 0.35 * std::sin(2 * M_PI * 34 * t) : 1.0;
+        // The growl's rattle on the first syllable, easing off before the second.
+        const double rattle = 1.0 - std::clamp((t - 0.14) / 0.08, 0.0, 1.0);
+        const double rough = 1.0 - 0.35 * rattle * (1.0 - std::sin(2 * M_PI * 34 * t));
         // A soft break between the two syllables.
         const double gap = 1.0 - 0.45 * std::exp(-std::pow((t - 0.19) / 0.018, 2.0));
         const double env = synth::adsr(t, 0.015, 0.1, 0.8, 0.16, 0.38) * gap;
@@ -192,7 +194,7 @@ AudioBuffer constructionSound() {
 }
 
 AudioBuffer coinSound() {
-    AudioBuffer dry(AudioBuffer::framesFor(0.7));
+    AudioBuffer dry(AudioBuffer::framesFor(1.3));
     auto ding = [](double f, double tau, double length) {
         synth::Oscillator a, b, c, d;
         return synth::render(length, [&](double t, std::size_t) {
@@ -201,8 +203,8 @@ AudioBuffer coinSound() {
                    synth::pluck(t, 0.001, tau);
         });
     };
-    dry.addMono(ding(synth::noteHz(83), 0.06, 0.12), 0, 0.7, -0.15, false);   // B5
-    dry.addMono(ding(synth::noteHz(88), 0.28, 0.65), AudioBuffer::framesFor(0.075), 0.8, 0.15, false);  // E6
+    dry.addMono(ding(synth::noteHz(83), 0.06, 0.3), 0, 0.7, -0.15, false);    // B5
+    dry.addMono(ding(synth::noteHz(88), 0.28, 1.2), AudioBuffer::framesFor(0.075), 0.8, 0.15, false);  // E6
     // A short bouncing echo makes it sparkle; room is left for it to ring out.
     AudioBuffer echoed(dry.frames() + AudioBuffer::framesFor(0.3));
     echoed.mix(dry, 0, 1.0);
@@ -264,7 +266,7 @@ AudioBuffer cashRegisterSound() {
     for (int i = 0; i < 7; ++i) {
         synth::Oscillator o;
         const double f = rng.range(3200, 6200);
-        const std::vector<float> tink = synth::render(0.06, [&](double t, std::size_t) { return o.sine(f) * std::exp(-t / 0.015); });
+        const std::vector<float> tink = synth::render(0.08, [&](double t, std::size_t) { return o.sine(f) * synth::pluck(t, 0.0008, 0.015); });
         dry.addMono(tink, AudioBuffer::framesFor(rng.range(0.16, 0.55)), 0.18, rng.range(-0.8, 0.8), false);
     }
     return finishEffect(dry, 0.45, 0.25);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -33,16 +34,17 @@ double adsr(double t, double attack, double decay, double sustain, double releas
 double pluck(double t, double attack, double tau);
 double softClip(double x);
 
-// Renders `seconds` of mono sound from a per-sample function f(t, i). The last 3 ms always
-// ramp to silence, so a note cut before its envelope has died away does not click.
+// Renders `seconds` of mono sound from a per-sample function f(t, i). The end always eases
+// to silence (over 12 ms, or a quarter of a shorter sound), so a note cut before its envelope
+// has died away does not click.
 template <typename F>
 std::vector<float> render(double seconds, F f) {
     const std::size_t n = static_cast<std::size_t>(seconds * kRate);
-    const std::size_t ramp = std::min<std::size_t>(n, static_cast<std::size_t>(0.003 * kRate));
+    const std::size_t ramp = std::max<std::size_t>(1, std::min<std::size_t>(n / 4, static_cast<std::size_t>(0.012 * kRate)));
     std::vector<float> out(n);
     for (std::size_t i = 0; i < n; ++i) {
         double v = f(i / kRate, i);
-        if (i + ramp >= n) v *= static_cast<double>(n - i) / static_cast<double>(ramp);
+        if (i + ramp >= n) v *= 0.5 - 0.5 * std::cos(M_PI * static_cast<double>(n - i) / static_cast<double>(ramp));
         out[i] = static_cast<float>(v);
     }
     return out;
