@@ -223,7 +223,7 @@ void Game::collisionPass() {
 
     // Only solid, active entities can touch. They are bucketed in a grid whose cells
     // are as wide as the largest touching distance, so each one is tested against its
-    // neighbourhood only; candidates are sorted by list index, so every list holds
+    // neighbourhood only; the touching ones are sorted by list index, so every list holds
     // exactly what the all-pairs test finds, in the same order.
     std::vector<std::size_t> live;
     double reach = 0;
@@ -267,7 +267,7 @@ void Game::collisionPass() {
     std::vector<int> fill(start.begin(), start.end() - 1);
     for (std::size_t k = 0; k < live.size(); ++k) bucket[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[k])]++)] = k;
 
-    std::vector<std::size_t> candidates;
+    std::vector<std::size_t> candidates, touching;
     for (std::size_t k = 0; k < live.size(); ++k) {
         const int cx = cellOf[k] % nx;
         const int cy = cellOf[k] / nx;
@@ -278,13 +278,15 @@ void Game::collisionPass() {
                 for (int b = start[static_cast<std::size_t>(c)]; b < start[static_cast<std::size_t>(c) + 1]; ++b)
                     candidates.push_back(bucket[static_cast<std::size_t>(b)]);
             }
-        std::sort(candidates.begin(), candidates.end());
+        // A crowd has dozens of candidates but only a few touching: sort those few.
         Entity* a = collisions[live[k]].getFirst();
-        for (std::size_t j : candidates) {
-            if (j == k) continue;
-            Entity* b = collisions[live[j]].getFirst();
-            if (a->circlesOverlap(*b)) collisions[live[k]].getSecond().push_back(b);
-        }
+        touching.clear();
+        for (std::size_t j : candidates)
+            if (j != k && a->circlesOverlap(*collisions[live[j]].getFirst())) touching.push_back(j);
+        std::sort(touching.begin(), touching.end());
+        std::vector<Entity*>& list = collisions[live[k]].getSecond();
+        list.reserve(touching.size());
+        for (std::size_t j : touching) list.push_back(collisions[live[j]].getFirst());
     }
 
     for (auto& entry : collisions)
