@@ -370,7 +370,7 @@ TEST_F(ReplayTest, RecordedGamePlaysOutAsExpected) {
         std::ofstream(expectedPath) << actual;
         GTEST_SKIP() << "rewrote " << expectedPath;
     }
-    EXPECT_EQ(readFile(expectedPath), actual)
+    EXPECT_TRUE(readFile(expectedPath) == actual)
         << "the replay no longer plays out as recorded (QUOLT_REPLAY_UPDATE=1 accepts the new play):\n"
         << unifiedDiff(expectedPath, actual);
 }
