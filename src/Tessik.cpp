@@ -112,6 +112,17 @@ Uint32 frameDelay(Uint32 tempsActuel, Uint32 dernierTemps) {
     return elapsed < dt ? static_cast<Uint32>(dt) - elapsed : 0;
 }
 
+void setUpFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, 1024.0, 0.0, 768.0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
 int SDL_main(int, char**) {
     Game* game = nullptr;
     try {
@@ -170,14 +181,7 @@ int SDL_main(int, char**) {
                 game->update(0.02);
             }
 
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            gluOrtho2D(0.0, 1024.0, 0.0, 768.0);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
+            setUpFrame();
             game->draw(dt, state.coord_souris_x, state.coord_souris_y);
             if (state.pause) drawPauseButton(texture_pause);
             glFlush();

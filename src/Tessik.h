@@ -24,6 +24,10 @@ void handleEvent(LoopState& state, Game& game, const SDL_Event& event, Mix_Music
 // the one kept from the previous frame (the reading before its sleep, not after).
 Uint32 frameDelay(Uint32 tempsActuel, Uint32 dernierTemps);
 
+// Starts a frame: clears it, installs the 0..1024 x 0..768 projection with y up, turns on
+// alpha blending and resets the model-view matrix.
+void setUpFrame();
+
 // The game: start-up, the 20 ms frame loop, shutdown.
 int SDL_main(int argc, char** argv);
 

@@ -409,3 +409,13 @@ SDL_Cursor* cursorFromXPM(const char** xpm) {
     if (hotX < 0 || hotX >= width || hotY < 0 || hotY >= height) return nullptr;
     return SDL_CreateCursor(data.data(), mask.data(), width, height, hotX, hotY);
 }
+
+void drawTexturedQuad(double x0, double y0, double x1, double y1,
+                      double s0, double t0, double s1, double t1) {
+    glBegin(GL_QUADS);
+    glTexCoord2d(s0, t0); glVertex2d(x0, y0);
+    glTexCoord2d(s1, t0); glVertex2d(x1, y0);
+    glTexCoord2d(s1, t1); glVertex2d(x1, y1);
+    glTexCoord2d(s0, t1); glVertex2d(x0, y1);
+    glEnd();
+}

@@ -26,6 +26,11 @@ GLuint loadTextureRW(SDL_RWops* source, bool useMipMap);
 // failed once gives 0 from then on without being read again.
 GLuint sharedTexture(const char* filename);
 
+// One quad from (x0, y0) to (x1, y1) showing the texture rectangle (s0, t0)..(s1, t1), corners
+// given lower-left, lower-right, upper-right, upper-left; the whole texture by default.
+void drawTexturedQuad(double x0, double y0, double x1, double y1,
+                      double s0 = 0, double t0 = 0, double s1 = 1, double t1 = 1);
+
 // A new surface holding the vertical mirror image of `surface` (same size, depth and masks);
 // the caller frees it. Null when it cannot be made.
 SDL_Surface* flipSurface(SDL_Surface* surface);

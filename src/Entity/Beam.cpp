@@ -79,21 +79,11 @@ void Beam::draw(const double&) const {
         const double cx = sprite / 8.0;
         const double cy = 0.0;
         glBindTexture(GL_TEXTURE_2D, m_explosion);
-        glBegin(GL_QUADS);
-        glTexCoord2d(cx, cy); glVertex2d(x, y);
-        glTexCoord2d(cx + 0.125, cy); glVertex2d(x + side, y);
-        glTexCoord2d(cx + 0.125, cy + 0.5); glVertex2d(x + side, y + side);
-        glTexCoord2d(cx, cy + 0.5); glVertex2d(x, y + side);
-        glEnd();
+        drawTexturedQuad(x, y, x + side, y + side, cx, cy, cx + 0.125, cy + 0.5);
     } else {
         const double side = t * Game::largeur_case;
         glBindTexture(GL_TEXTURE_2D, m_texture);
-        glBegin(GL_QUADS);
-        glTexCoord2d(0, 0); glVertex2d(x, y);
-        glTexCoord2d(1, 0); glVertex2d(x + side, y);
-        glTexCoord2d(1, 1); glVertex2d(x + side, y + side);
-        glTexCoord2d(0, 1); glVertex2d(x, y + side);
-        glEnd();
+        drawTexturedQuad(x, y, x + side, y + side);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);

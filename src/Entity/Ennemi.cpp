@@ -107,23 +107,14 @@ void Ennemi::draw(const double&) const {
         const double cx = e_sprite / 8.0;
         const double cy = 0.5;
         glTranslated(-f * Game::largeur_case / 2, -f * Game::hauteur_case / 2, 0);
-        glBegin(GL_QUADS);
-        glTexCoord2d(cx, cy); glVertex2d(x, y);
-        glTexCoord2d(cx + 0.125, cy); glVertex2d(x + side, y);
-        glTexCoord2d(cx + 0.125, cy + 0.5); glVertex2d(x + side, y + side);
-        glTexCoord2d(cx, cy + 0.5); glVertex2d(x, y + side);
-        glEnd();
+        drawTexturedQuad(x, y, x + side, y + side, cx, cy, cx + 0.125, cy + 0.5);
     } else {
         glBindTexture(GL_TEXTURE_2D, m_texture);
         glTranslated(-16, -16, 0);
         const double cx = n_sprite / 4.0;
         const double cy = 1.0 - direction / 4.0;
-        glBegin(GL_QUADS);
-        glTexCoord2d(cx + 0.001, cy - 0.25 + 0.01); glVertex2d(x, y);
-        glTexCoord2d(cx + 0.25 - 0.001, cy - 0.25 + 0.01); glVertex2d(x + 32, y);
-        glTexCoord2d(cx + 0.25 - 0.001, cy - 0.003); glVertex2d(x + 32, y + 32);
-        glTexCoord2d(cx + 0.001, cy - 0.003); glVertex2d(x, y + 32);
-        glEnd();
+        // Inset texture coordinates keep the neighbouring frames from bleeding in.
+        drawTexturedQuad(x, y, x + 32, y + 32, cx + 0.001, cy - 0.25 + 0.01, cx + 0.25 - 0.001, cy - 0.003);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);

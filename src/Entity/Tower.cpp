@@ -56,19 +56,6 @@ void Tower::addPollution(const double& pollution) {
 
 void Tower::removePollution() { m_pollution = 0; }
 
-namespace {
-
-void quad(double x0, double y0, double x1, double y1) {
-    glBegin(GL_QUADS);
-    glTexCoord2d(0, 0); glVertex2d(x0, y0);
-    glTexCoord2d(1, 0); glVertex2d(x1, y0);
-    glTexCoord2d(1, 1); glVertex2d(x1, y1);
-    glTexCoord2d(0, 1); glVertex2d(x0, y1);
-    glEnd();
-}
-
-}
-
 void Tower::draw(const double&) const {
     const double x = static_cast<int>(position[0]);
     const double y = static_cast<int>(position[1]);
@@ -81,7 +68,7 @@ void Tower::draw(const double&) const {
     glColor4d(1, 1, 1, 1);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, m_texture_fond);
-    quad(x, y, x + side, y + side);
+    drawTexturedQuad(x, y, x + side, y + side);
 
     // The water picture is squeezed towards its middle line as the tower empties and
     // loses green and blue as it is polluted. An empty tower has a 0/0 ratio: its
@@ -93,11 +80,11 @@ void Tower::draw(const double&) const {
     if (std::isnan(r)) r = 0;
     glColor4d(1, 1 - r, 1 - r, 1);
     glBindTexture(GL_TEXTURE_2D, m_texture_eau);
-    quad(x, y + decallage, x + side, y + decallage + factor * side);
+    drawTexturedQuad(x, y + decallage, x + side, y + decallage + factor * side);
 
     glColor4d(1, 1, 1, 1);
     glBindTexture(GL_TEXTURE_2D, m_texture_devant);
-    quad(x, y, x + side, y + side);
+    drawTexturedQuad(x, y, x + side, y + side);
 
     glDisable(GL_TEXTURE_2D);
     glColor4d(1, 1, 1, 1);

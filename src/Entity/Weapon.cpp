@@ -104,12 +104,7 @@ void Weapon::draw(const double& time) const {
     glTranslated(-t * Game::largeur_case / 2, -t * Game::hauteur_case / 2, 0);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, m_texture);
-    glBegin(GL_QUADS);
-    glTexCoord2d(0, 0); glVertex2d(x, y);
-    glTexCoord2d(1, 0); glVertex2d(x + side, y);
-    glTexCoord2d(1, 1); glVertex2d(x + side, y + side);
-    glTexCoord2d(0, 1); glVertex2d(x, y + side);
-    glEnd();
+    drawTexturedQuad(x, y, x + side, y + side);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
     glPopMatrix();

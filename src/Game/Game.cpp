@@ -34,21 +34,20 @@ std::uint32_t clockNanoseconds() {
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }
 
+// One digit of the digit strip (ten digits side by side) as a quad of a running batch.
+void digitQuad(int d, double x0, double w, double h) {
+    const double s = d / 10.0;
+    glTexCoord2d(s, 0); glVertex2d(x0, 0);
+    glTexCoord2d(s + 0.1, 0); glVertex2d(x0 + w, 0);
+    glTexCoord2d(s + 0.1, 1); glVertex2d(x0 + w, h);
+    glTexCoord2d(s, 1); glVertex2d(x0, h);
+}
+
 // Money paid per unit of pure water left after a wave.
 const double argentParWater = 20.0;
 
 // The standard grunt of every wave.
 Ennemi standardGrunt() { return Ennemi(Vecteur2D(0.0), 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1"); }
-
-// A textured quad with the whole texture, (0, 0) at the lower-left corner.
-void texturedQuad(double x0, double y0, double x1, double y1) {
-    glBegin(GL_QUADS);
-    glTexCoord2d(0, 0); glVertex2d(x0, y0);
-    glTexCoord2d(1, 0); glVertex2d(x1, y0);
-    glTexCoord2d(1, 1); glVertex2d(x1, y1);
-    glTexCoord2d(0, 1); glVertex2d(x0, y1);
-    glEnd();
-}
 
 }
 
@@ -447,12 +446,12 @@ void Game::drawGUI(const double& dt, const int&, const int&) const {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, m_texture_shop);
     glColor4d(1, 1, 1, 1);
-    texturedQuad(x_shop, y_shop, x_shop + w_shop, y_shop + h_shop);
+    drawTexturedQuad(x_shop, y_shop, x_shop + w_shop, y_shop + h_shop);
     glColor4d(1, 1, 1, 1);
 
     glBindTexture(GL_TEXTURE_2D, m_texture_tourelle);
     glColor4d(1, 1, 1, 1);
-    texturedQuad(x_tourelle, y_tourelle, x_tourelle + w_tourelle, y_tourelle + h_tourelle);
+    drawTexturedQuad(x_tourelle, y_tourelle, x_tourelle + w_tourelle, y_tourelle + h_tourelle);
 
     // The bottle's liquid runs from row 144 (empty) to row 803 (full) of its 1024; the
     // content image is cut at the level, not squeezed.
@@ -478,12 +477,12 @@ void Game::drawGUI(const double& dt, const int&, const int&) const {
 
     glBindTexture(GL_TEXTURE_2D, m_texture_bouteille);
     glColor4d(1, 1, 1, 1);
-    texturedQuad(x_bouteille, y_bouteille, x_bouteille + w_bouteille, y_bouteille + h_bouteille);
+    drawTexturedQuad(x_bouteille, y_bouteille, x_bouteille + w_bouteille, y_bouteille + h_bouteille);
 
     glColor4d(1, 1, 1, 1);
     glBindTexture(GL_TEXTURE_2D, m_texture_argent_fond);
     glColor4d(1, 1, 1, 1);
-    texturedQuad(x_argent, y_argent, x_argent + w_argent, y_argent + h_argent);
+    drawTexturedQuad(x_argent, y_argent, x_argent + w_argent, y_argent + h_argent);
 
     afficherArgent(dt);
 
@@ -504,16 +503,11 @@ void Game::drawNumber(const double& value) const {
     for (int i = 0; i < 6; ++i) {
         const long long d = arg % 10;
         arg = (arg - d) / 10;
-        const double s = d / 10.0;
-        const double x0 = -i * w;
-        glTexCoord2d(s, 0); glVertex2d(x0, 0);
-        glTexCoord2d(s + 0.1, 0); glVertex2d(x0 + w, 0);
-        glTexCoord2d(s + 0.1, 1); glVertex2d(x0 + w, h);
-        glTexCoord2d(s, 1); glVertex2d(x0, h);
+        digitQuad(static_cast<int>(d), -i * w, w, h);
     }
     glEnd();
     glBindTexture(GL_TEXTURE_2D, m_texture_dollar);
-    texturedQuad(-7 * w, 0, -7 * w + 64.0 / f, h);
+    drawTexturedQuad(-7 * w, 0, -7 * w + 64.0 / f, h);
     glPopMatrix();
 }
 
@@ -546,7 +540,7 @@ void Game::dessinerTourelleGrisee(const int& x, const int& y) const {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, m_texture_tourelle);
     glColor4d(1, 1, 1, 0.4);
-    texturedQuad(px, py, px + 64, py + 64);
+    drawTexturedQuad(px, py, px + 64, py + 64);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
 
@@ -594,7 +588,7 @@ void Game::draw(const double& dt, const double& x, const double& y) const {
 void Game::drawTitleScreen() const {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, m_texture_Title_screen);
-    texturedQuad(0, 0, width, heigth);
+    drawTexturedQuad(0, 0, width, heigth);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
 }
@@ -603,7 +597,7 @@ void Game::drawWavePanel() const {
     glPushMatrix();
     glTranslated(150, 500, 0);
     glBindTexture(GL_TEXTURE_2D, m_texture_wave);
-    texturedQuad(0, 0, 512, 256);
+    drawTexturedQuad(0, 0, 512, 256);
 
     glBindTexture(GL_TEXTURE_2D, m_texture_argent);
     glPushMatrix();
@@ -614,12 +608,7 @@ void Game::drawWavePanel() const {
     for (int i = 0; i < 2; ++i) {
         const std::size_t d = n % 10;
         n = (n - d) / 10;
-        const double s = d / 10.0;
-        const double x0 = -32.0 * i;
-        glTexCoord2d(s, 0); glVertex2d(x0, 0);
-        glTexCoord2d(s + 0.1, 0); glVertex2d(x0 + 32, 0);
-        glTexCoord2d(s + 0.1, 1); glVertex2d(x0 + 32, 64);
-        glTexCoord2d(s, 1); glVertex2d(x0, 64);
+        digitQuad(static_cast<int>(d), -32.0 * i, 32, 64);
     }
     glEnd();
     glPopMatrix();
@@ -630,7 +619,7 @@ void Game::drawLoosScreen() const {
     glEnable(GL_TEXTURE_2D);
     glColor4d(1, 1, 1, timeLoos / 10.0);
     glBindTexture(GL_TEXTURE_2D, m_texture_loos_screen);
-    texturedQuad(0, 256, width, 512);
+    drawTexturedQuad(0, 256, width, 512);
     drawWavePanel();
     glColor4d(1, 1, 1, 1);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -648,12 +637,7 @@ void Game::drawRoudEnd(const double& dt, const double&, const double&) const {
     glEnable(GL_TEXTURE_2D);
     glColor4d(1, 1, 1, alpha);
     glBindTexture(GL_TEXTURE_2D, m_texture_welldone);
-    glBegin(GL_QUADS);
-    glTexCoord2d(0, 0.125); glVertex2d(0, 0);
-    glTexCoord2d(1, 0.125); glVertex2d(width, 0);
-    glTexCoord2d(1, 0.875); glVertex2d(width, heigth);
-    glTexCoord2d(0, 0.875); glVertex2d(0, heigth);
-    glEnd();
+    drawTexturedQuad(0, 0, width, heigth, 0, 0.125, 1, 0.875);
 
     // The water kept against the pollution, as two slices of one disc; the slices
     // meet on a whole step of the 40-step rim.

@@ -3,13 +3,14 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+
+#include "Tessik.h"
 
 namespace testsupport {
 
@@ -50,14 +51,7 @@ void openWindow() {
 
 void beginFrame() {
     glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, 1024.0, 0.0, 768.0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    setUpFrame();
     glColor4d(1, 1, 1, 1);
 }
 
