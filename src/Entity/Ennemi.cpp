@@ -1,5 +1,6 @@
 #include "Entity/Ennemi.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "Entity/Beam.h"
@@ -61,8 +62,17 @@ void Ennemi::removeHealth(const double& healthMinus) {
 }
 
 void Ennemi::update(const double& dt, const Game& game) {
-    Vecteur2D d = game.getTower().getPos() - position;
-    if (d.norme() != 0) position = position + d.normalise() * speed * dt;
+    // position + normalise(tower - position) * speed * dt, computed in the same order as the
+    // vector operations but without their temporaries: every grunt walks every frame.
+    const Vecteur2D tower = game.getTower().getPos();
+    double dx = tower[0] - position[0];
+    double dy = tower[1] - position[1];
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (length != 0) {
+        const double inverse = 1.0 / length;
+        position[0] = position[0] + dx * inverse * speed * dt;
+        position[1] = position[1] + dy * inverse * speed * dt;
+    }
 
     delta_temps += dt;
     if (delta_temps >= 0.1666) {
@@ -80,8 +90,9 @@ void Ennemi::update(const double& dt, const Game& game) {
         }
     }
 
-    d = game.getTower().getPos() - position;
-    const double alpha = Vecteur2D::normaliserAngle(d.getAngle());
+    dx = tower[0] - position[0];
+    dy = tower[1] - position[1];
+    const double alpha = Vecteur2D::normaliserAngle(Vecteur2D(dx, dy).getAngle());
     if (-45 < alpha && alpha < 45)
         direction = 0;
     else if (45 < alpha && alpha < 135)

@@ -223,65 +223,63 @@ void Game::collisionPass() {
     // Only solid, active entities can touch. They are bucketed in a grid whose cells
     // are as wide as the largest touching distance, so each one is tested against its
     // neighbourhood only; the touching ones are sorted by list index, so every list holds
-    // exactly what the all-pairs test finds, in the same order.
+    // exactly what the all-pairs test finds, in the same order. The test itself is
+    // Entity::circlesOverlap's, on copies of the positions and radii.
     std::vector<std::size_t> live;
+    std::vector<double> xs, ys, radius;
     double reach = 0;
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (std::size_t i = 0; i < collisions.size(); ++i) {
         Entity* e = collisions[i].getFirst();
         if (!e->isSolide() || !e->getIsActivate()) continue;
-        const Vecteur2D& p = static_cast<const Entity*>(e)->getPos();
+        const Vecteur2D& p = e->getPos();
         if (!std::isfinite(p[0]) || !std::isfinite(p[1])) continue;
-        if (live.empty()) {
-            minX = maxX = p[0];
-            minY = maxY = p[1];
-        }
-        minX = std::min(minX, p[0]);
-        maxX = std::max(maxX, p[0]);
-        minY = std::min(minY, p[1]);
-        maxY = std::max(maxY, p[1]);
-        reach = std::max(reach, 2 * e->getCollideBoxWidth());
         live.push_back(i);
+        xs.push_back(p[0]);
+        ys.push_back(p[1]);
+        radius.push_back(e->getCollideBoxWidth());
+        reach = std::max(reach, 2 * e->getCollideBoxWidth());
     }
     if (live.size() < 2) return;
 
-    const double span = std::max(maxX - minX, maxY - minY);
+    const auto [minX, maxX] = std::minmax_element(xs.begin(), xs.end());
+    const auto [minY, maxY] = std::minmax_element(ys.begin(), ys.end());
+    const double x0 = *minX, y0 = *minY;
+    const double span = std::max(*maxX - x0, *maxY - y0);
     const double cell = std::max({reach, span / 256.0, 1e-9});
-    const int nx = static_cast<int>((maxX - minX) / cell) + 1;
-    const int ny = static_cast<int>((maxY - minY) / cell) + 1;
+    const int nx = static_cast<int>((*maxX - x0) / cell) + 1;
+    const int ny = static_cast<int>((*maxY - y0) / cell) + 1;
+
+    // Counting sort of the live entities by cell: bucket[start[c] .. start[c + 1]) is cell c.
     std::vector<int> cellOf(live.size());
-    std::vector<int> start(static_cast<std::size_t>(nx * ny) + 1, 0);
-    std::vector<Vecteur2D> where;
-    where.reserve(live.size());
+    std::vector<int> start(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) + 1, 0);
     for (std::size_t k = 0; k < live.size(); ++k) {
-        const Entity* e = collisions[live[k]].getFirst();
-        where.push_back(e->getPos());
-        const int cx = static_cast<int>((where[k][0] - minX) / cell);
-        const int cy = static_cast<int>((where[k][1] - minY) / cell);
+        const int cx = static_cast<int>((xs[k] - x0) / cell);
+        const int cy = static_cast<int>((ys[k] - y0) / cell);
         cellOf[k] = cy * nx + cx;
         start[static_cast<std::size_t>(cellOf[k]) + 1] += 1;
     }
     for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
     std::vector<std::size_t> bucket(live.size());
     std::vector<int> fill(start.begin(), start.end() - 1);
-    for (std::size_t k = 0; k < live.size(); ++k) bucket[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[k])]++)] = k;
+    for (std::size_t k = 0; k < live.size(); ++k)
+        bucket[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[k])]++)] = k;
 
-    std::vector<std::size_t> candidates, touching;
+    std::vector<std::size_t> touching;
     for (std::size_t k = 0; k < live.size(); ++k) {
         const int cx = cellOf[k] % nx;
         const int cy = cellOf[k] / nx;
-        candidates.clear();
-        for (int y = std::max(0, cy - 1); y <= std::min(ny - 1, cy + 1); ++y)
-            for (int x = std::max(0, cx - 1); x <= std::min(nx - 1, cx + 1); ++x) {
-                const int c = y * nx + x;
-                for (int b = start[static_cast<std::size_t>(c)]; b < start[static_cast<std::size_t>(c) + 1]; ++b)
-                    candidates.push_back(bucket[static_cast<std::size_t>(b)]);
-            }
-        // A crowd has dozens of candidates but only a few touching: sort those few.
-        Entity* a = collisions[live[k]].getFirst();
         touching.clear();
-        for (std::size_t j : candidates)
-            if (j != k && a->circlesOverlap(*collisions[live[j]].getFirst())) touching.push_back(j);
+        for (int y = std::max(0, cy - 1); y <= std::min(ny - 1, cy + 1); ++y) {
+            const int first = start[static_cast<std::size_t>(y * nx + std::max(0, cx - 1))];
+            const int last = start[static_cast<std::size_t>(y * nx + std::min(nx - 1, cx + 1)) + 1];
+            for (int b = first; b < last; ++b) {
+                const std::size_t j = bucket[static_cast<std::size_t>(b)];
+                const double dx = xs[j] - xs[k];
+                const double dy = ys[j] - ys[k];
+                if (j != k && std::sqrt(dx * dx + dy * dy) < radius[k] + radius[j]) touching.push_back(j);
+            }
+        }
+        // A crowd has dozens of candidates but only a few touching: sort those few.
         std::sort(touching.begin(), touching.end());
         std::vector<Entity*>& list = collisions[live[k]].getSecond();
         list.reserve(touching.size());
