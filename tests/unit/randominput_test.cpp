@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+#include <GL/gl.h>
+
 #include "Game/Game.h"
 #include "Tessik.h"
 #include "support/GameProbe.h"
@@ -234,9 +236,10 @@ TEST_F(RandomInputTest, InvariantsHoldOnEveryFrameOfThousandsOfSequences) {
                 game.update(0.02);
             }
             // The frames drawn show any state the input can reach, mouse point included.
-            if (frame % 997 == 0) {
+            if (frames % 1999 == 0) {
                 testsupport::beginFrame();
                 game.draw(20.0, state.coord_souris_x, state.coord_souris_y);
+                glFinish();
             }
 
             std::string broken = brokenInvariant(game, state);

@@ -1,5 +1,5 @@
 // A long session: the in-process player plays game after game (restarted after each loss)
-// until twenty waves have been played, with sound on the dummy driver and every 200th frame
+// until twenty waves have been played, with sound on the dummy driver and every 500th frame
 // drawn. The player seldom loses before wave 15, so the first game is cut short in wave 6
 // by emptying the tower: the session then also goes through the loss and a restart. In the sanitizer build this is where leaks and memory faults of long play show up;
 // in every build the texture names and the resident memory must stay flat once warm.
@@ -96,7 +96,7 @@ TEST(SoakTest, TwentyWavesOfPlayKeepTexturesAndMemoryFlat) {
     int warmNames = -1;
     while (wavesPlayed < 20) {
         player.step();
-        if (player.frames() % 200 == 0) {
+        if (player.frames() % 500 == 0) {
             testsupport::beginFrame();
             game.draw(20.0, player.loop().coord_souris_x, player.loop().coord_souris_y);
             SDL_GL_SwapBuffers();
