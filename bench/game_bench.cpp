@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
+#include <initializer_list>
 #include <set>
-#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
