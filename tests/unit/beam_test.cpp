@@ -11,47 +11,12 @@
 #include "Entity/Beam.h"
 #include "Entity/Ennemi.h"
 #include "Game/Game.h"
+#include "support/TestSound.h"
 #include "support/TestWindow.h"
 
 namespace {
 
 const double step = 0.02;
-
-// The mixer on SDL's dummy driver; false when no audio device opens (the game is silent then).
-bool openAudio() {
-    static const bool open = [] {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
-        Mix_AllocateChannels(10);
-        return true;
-    }();
-    return open;
-}
-
-// Ten seconds of silence put in a class's sound member for the length of a test: a sound
-// that is still playing when the test counts the busy channels. The member is emptied again
-// however the test ends.
-class SilentSound {
-public:
-    explicit SilentSound(Mix_Chunk*& member)
-        : member(member), samples(44100 * 4 * 10, 0),
-          chunk(Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()))) {
-        member = chunk;
-    }
-    ~SilentSound() {
-        member = nullptr;
-        Mix_HaltChannel(-1);
-        if (chunk) Mix_FreeChunk(chunk);
-    }
-    SilentSound(const SilentSound&) = delete;
-    SilentSound& operator=(const SilentSound&) = delete;
-
-private:
-    Mix_Chunk*& member;
-    std::vector<Uint8> samples;
-    Mix_Chunk* chunk;
-};
 
 class BeamTest : public ::testing::Test {
 protected:
@@ -119,8 +84,8 @@ TEST_F(BeamTest, TheUpdateThatTakesItPastItsRangeEndsIt) {
 }
 
 TEST_F(BeamTest, SplashTimeline) {
-    const bool audio = openAudio();
-    SilentSound splash(Beam::son_splash);
+    const bool audio = testsupport::openAudio();
+    testsupport::SilentSound splash(Beam::son_splash);
 
     Beam b = shot(100.0, 100.0, 1.0, 0.0);
     Ennemi first = grunt();

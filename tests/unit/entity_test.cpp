@@ -18,6 +18,7 @@
 #include "Game/Game.h"
 #include "Wave/Wave.h"
 #include "support/GameProbe.h"
+#include "support/TestSound.h"
 #include "support/TestWindow.h"
 
 namespace {
@@ -43,42 +44,6 @@ Beam beam(double x, double y, double dx = 1.0, double dy = 0.0) {
 Weapon turret(double x, double y) {
     return Weapon(Vecteur2D(x, y), "", 1.0, 300.0, 300.0, 50.0, 1.0, 10.0, 10.0, 80.0);
 }
-
-// The mixer on SDL's dummy driver; false when no audio device opens (the game is silent then).
-bool openAudio() {
-    static const bool open = [] {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
-        Mix_AllocateChannels(10);
-        return true;
-    }();
-    return open;
-}
-
-// Ten seconds of silence put in a class's sound member for the length of a test: a sound
-// that is still playing when the test counts the busy channels. The member is emptied again
-// however the test ends.
-class SilentSound {
-public:
-    explicit SilentSound(Mix_Chunk*& member)
-        : member(member), samples(44100 * 4 * 10, 0),
-          chunk(Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()))) {
-        member = chunk;
-    }
-    ~SilentSound() {
-        member = nullptr;
-        Mix_HaltChannel(-1);
-        if (chunk) Mix_FreeChunk(chunk);
-    }
-    SilentSound(const SilentSound&) = delete;
-    SilentSound& operator=(const SilentSound&) = delete;
-
-private:
-    Mix_Chunk*& member;
-    std::vector<Uint8> samples;
-    Mix_Chunk* chunk;
-};
 
 TEST(EntityTest, ExtentsAndFlagsOfEachKind) {
     Tower t(Vecteur2D(0.0, 0.0));
@@ -269,8 +234,8 @@ TEST_F(CollisionPassTest, GruntAtTheTowerIsGoneAndPollutesInTheSamePass) {
 }
 
 TEST_F(CollisionPassTest, BeamDamagesEveryGruntItFirstTouchesAndSplashesOnce) {
-    const bool audio = openAudio();
-    SilentSound splash(Beam::son_splash);
+    const bool audio = testsupport::openAudio();
+    testsupport::SilentSound splash(Beam::son_splash);
 
     // Far from the tower, so only the beam and the grunts meet.
     game.addWeapon(turret(200.0, 600.0));
