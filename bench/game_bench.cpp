@@ -22,6 +22,7 @@
 #include "Entity/Ennemi.h"
 #include "Entity/Weapon.h"
 #include "Game/Game.h"
+#include "Tessik.h"
 #include "support/GameProbe.h"
 #include "support/TestWindow.h"
 
@@ -222,12 +223,6 @@ BENCHMARK_CAPTURE(BM_Frame, wave20_20turrets, Scene::Wave20)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_Frame, between_waves, Scene::BetweenWaves)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, stress_1000grunts_200beams, Scene::Stress)->Unit(benchmark::kMillisecond);
 
-namespace {
-
-Mix_Chunk* effect(const char* path) { return Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1); }
-
-}
-
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -244,26 +239,14 @@ int main(int argc, char** argv) {
     const bool audio = Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == 0;
     if (audio) {
         Mix_AllocateChannels(10);
-        Ennemi::son_explosion = effect("Assets/sfx/EnnemyExplosion.wav");
-        Ennemi::son_grunt = effect("Assets/sfx/EnnemyGrunt.wav");
-        Weapon::son_construct = effect("Assets/sfx/TurretConstruction.wav");
-        Weapon::son_stream = effect("Assets/sfx/WaterStream.wav");
-        Beam::son_splash = effect("Assets/sfx/WaterSplash.wav");
-        Game::son_cashregister = effect("Assets/sfx/CashRegister.wav");
-        Game::son_coinsound = effect("Assets/sfx/CoinSound.wav");
-        Game::son_pourwater = effect("Assets/sfx/PourWater.wav");
-        Game::son_defeat = effect("Assets/music/QuoltDefense_GameOver.wav");
-        Game::son_good_job = effect("Assets/music/QuoltDefense_WellDone.wav");
+        loadSounds();
     }
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
     if (audio) {
-        for (Mix_Chunk* c : {Ennemi::son_explosion, Ennemi::son_grunt, Weapon::son_construct, Weapon::son_stream,
-                             Beam::son_splash, Game::son_cashregister, Game::son_coinsound, Game::son_pourwater,
-                             Game::son_defeat, Game::son_good_job})
-            Mix_FreeChunk(c);
+        freeSounds();
         Mix_CloseAudio();
     }
     return 0;

@@ -107,6 +107,35 @@ void handleEvent(LoopState& state, Game& game, const SDL_Event& event, Mix_Music
     }
 }
 
+void loadSounds() {
+    Ennemi::son_explosion = loadEffect("Assets/sfx/EnnemyExplosion.wav");
+    Ennemi::son_grunt = loadEffect("Assets/sfx/EnnemyGrunt.wav");
+    Weapon::son_construct = loadEffect("Assets/sfx/TurretConstruction.wav");
+    Weapon::son_stream = loadEffect("Assets/sfx/WaterStream.wav");
+    Beam::son_splash = loadEffect("Assets/sfx/WaterSplash.wav");
+    Game::son_cashregister = loadEffect("Assets/sfx/CashRegister.wav");
+    Game::son_coinsound = loadEffect("Assets/sfx/CoinSound.wav");
+    Game::son_pourwater = loadEffect("Assets/sfx/PourWater.wav");
+    Game::son_start = Mix_LoadMUS("Assets/music/QuoltDefense_TitleScreen.mp3");
+    Game::son_defeat = loadEffect("Assets/music/QuoltDefense_GameOver.wav");
+    Game::son_good_job = loadEffect("Assets/music/QuoltDefense_WellDone.wav");
+}
+
+void freeSounds() {
+    for (Mix_Chunk** effect : {&Ennemi::son_explosion, &Ennemi::son_grunt, &Beam::son_splash,
+                               &Weapon::son_stream, &Weapon::son_construct, &Game::son_cashregister,
+                               &Game::son_coinsound, &Game::son_pourwater}) {
+        Mix_FreeChunk(*effect);
+        *effect = nullptr;
+    }
+    Mix_FreeMusic(Game::son_start);
+    Game::son_start = nullptr;
+    for (Mix_Chunk** jingle : {&Game::son_defeat, &Game::son_good_job}) {
+        Mix_FreeChunk(*jingle);
+        *jingle = nullptr;
+    }
+}
+
 Uint32 frameDelay(Uint32 tempsActuel, Uint32 dernierTemps) {
     const Uint32 elapsed = tempsActuel - dernierTemps;
     return elapsed < dt ? static_cast<Uint32>(dt) - elapsed : 0;
@@ -149,17 +178,7 @@ int SDL_main(int, char**) {
 
         game = new Game(1024.0, 768.0);
 
-        Ennemi::son_explosion = loadEffect("Assets/sfx/EnnemyExplosion.wav");
-        Ennemi::son_grunt = loadEffect("Assets/sfx/EnnemyGrunt.wav");
-        Weapon::son_construct = loadEffect("Assets/sfx/TurretConstruction.wav");
-        Weapon::son_stream = loadEffect("Assets/sfx/WaterStream.wav");
-        Beam::son_splash = loadEffect("Assets/sfx/WaterSplash.wav");
-        Game::son_cashregister = loadEffect("Assets/sfx/CashRegister.wav");
-        Game::son_coinsound = loadEffect("Assets/sfx/CoinSound.wav");
-        Game::son_pourwater = loadEffect("Assets/sfx/PourWater.wav");
-        Game::son_start = Mix_LoadMUS("Assets/music/QuoltDefense_TitleScreen.mp3");
-        Game::son_defeat = loadEffect("Assets/music/QuoltDefense_GameOver.wav");
-        Game::son_good_job = loadEffect("Assets/music/QuoltDefense_WellDone.wav");
+        loadSounds();
 
         Mix_PlayMusic(Game::son_start, -1);
         Mix_VolumeMusic(12);
@@ -193,17 +212,7 @@ int SDL_main(int, char**) {
             dernierTemps = tempsActuel;
         }
 
-        Mix_FreeChunk(Ennemi::son_explosion);
-        Mix_FreeChunk(Ennemi::son_grunt);
-        Mix_FreeChunk(Beam::son_splash);
-        Mix_FreeChunk(Weapon::son_stream);
-        Mix_FreeChunk(Weapon::son_construct);
-        Mix_FreeChunk(Game::son_cashregister);
-        Mix_FreeChunk(Game::son_coinsound);
-        Mix_FreeChunk(Game::son_pourwater);
-        Mix_FreeMusic(Game::son_start);
-        Mix_FreeChunk(Game::son_defeat);
-        Mix_FreeChunk(Game::son_good_job);
+        freeSounds();
         Mix_FreeMusic(musique_gladiator);
         Mix_CloseAudio();
         SDL_Quit();

@@ -28,6 +28,13 @@ Uint32 frameDelay(Uint32 tempsActuel, Uint32 dernierTemps);
 // alpha blending and resets the model-view matrix.
 void setUpFrame();
 
+// Loads every sound effect and the title music into the sound members of the classes that
+// play them, in the game's order; a file that cannot be loaded leaves its member empty.
+void loadSounds();
+
+// Frees them in the game's shutdown order and empties the members.
+void freeSounds();
+
 // The game: start-up, the 20 ms frame loop, shutdown.
 int SDL_main(int argc, char** argv);
 

@@ -18,6 +18,7 @@
 #include "Entity/Ennemi.h"
 #include "Entity/Weapon.h"
 #include "Game/Game.h"
+#include "Tessik.h"
 #include "support/GameProbe.h"
 #include "support/Player.h"
 #include "support/TestWindow.h"
@@ -40,7 +41,6 @@ long residentKiB() {
     return resident * sysconf(_SC_PAGESIZE) / 1024;
 }
 
-Mix_Chunk* effect(const char* path) { return Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1); }
 
 // The effects the game plays, loaded and freed as the program does.
 class Sounds {
@@ -50,26 +50,11 @@ public:
         open = Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == 0;
         if (!open) return;
         Mix_AllocateChannels(10);
-        Ennemi::son_explosion = effect("Assets/sfx/EnnemyExplosion.wav");
-        Ennemi::son_grunt = effect("Assets/sfx/EnnemyGrunt.wav");
-        Weapon::son_construct = effect("Assets/sfx/TurretConstruction.wav");
-        Weapon::son_stream = effect("Assets/sfx/WaterStream.wav");
-        Beam::son_splash = effect("Assets/sfx/WaterSplash.wav");
-        Game::son_cashregister = effect("Assets/sfx/CashRegister.wav");
-        Game::son_coinsound = effect("Assets/sfx/CoinSound.wav");
-        Game::son_pourwater = effect("Assets/sfx/PourWater.wav");
-        Game::son_defeat = effect("Assets/music/QuoltDefense_GameOver.wav");
-        Game::son_good_job = effect("Assets/music/QuoltDefense_WellDone.wav");
+        loadSounds();
     }
     ~Sounds() {
         if (!open) return;
-        for (Mix_Chunk** c : {&Ennemi::son_explosion, &Ennemi::son_grunt, &Weapon::son_construct,
-                              &Weapon::son_stream, &Beam::son_splash, &Game::son_cashregister,
-                              &Game::son_coinsound, &Game::son_pourwater, &Game::son_defeat,
-                              &Game::son_good_job}) {
-            Mix_FreeChunk(*c);
-            *c = nullptr;
-        }
+        freeSounds();
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
