@@ -9,6 +9,7 @@
 #include "Entity/Weapon.h"
 #include "Game/Game.h"
 #include "Vecteur/Vecteur2D.h"
+#include "support/TestEvents.h"
 #include "Wave/Wave.h"
 
 namespace testsupport {
@@ -43,34 +44,11 @@ Uint16 windowX(double x) { return static_cast<Uint16>(std::lround(x)); }
 Uint16 windowY(double y) { return static_cast<Uint16>(768 - std::lround(y)); }
 bool inWindow(double x, double y) { return x >= 0.0 && x < 1023.5 && y >= 0.5 && y < 768.5; }
 
-SDL_Event keyDown(SDLKey key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = key;
-    return e;
-}
-
 SDL_Event button(Uint8 type, double x, double y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = windowX(x);
-    e.button.y = windowY(y);
-    return e;
+    return testsupport::mouseButton(type, SDL_BUTTON_LEFT, windowX(x), windowY(y));
 }
 
-SDL_Event motion(double x, double y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.type = SDL_MOUSEMOTION;
-    e.motion.x = windowX(x);
-    e.motion.y = windowY(y);
-    return e;
-}
+SDL_Event motion(double x, double y) { return testsupport::motion(windowX(x), windowY(y)); }
 
 double distance(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
 
@@ -115,7 +93,7 @@ void Player::step() {
     loop_.gameStart = false;
 
     std::vector<SDL_Event> events;
-    if (game_.getIsInTitleScreen()) events.push_back(keyDown(SDLK_RETURN));
+    if (game_.getIsInTitleScreen()) events.push_back(testsupport::keyDown(SDLK_RETURN));
     bool held = loop_.clic;
     if (buy(events)) held = false;
     if (game_.getIsInBetwenWave() && !game_.isContinueToPlay()) {

@@ -8,46 +8,21 @@
 #include "Game/Game.h"
 #include "Tessik.h"
 #include "support/GameProbe.h"
+#include "support/TestEvents.h"
 #include "support/TestWindow.h"
 
 namespace {
+
+using testsupport::keyDown;
+using testsupport::motion;
+using testsupport::mouseButton;
 
 struct Window {
     Window() { testsupport::openWindow(); }
 };
 
-SDL_Event keyDown(SDLKey key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = key;
-    return e;
-}
-
-SDL_Event motion(Uint16 x, Uint16 y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-
-// Window coordinates, y from the top as SDL reports them.
-SDL_Event button(Uint8 type, Uint8 which, Uint16 x, Uint16 y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.type = type;
-    e.button.button = which;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event press(Uint16 x, Uint16 y, Uint8 which = SDL_BUTTON_LEFT) { return button(SDL_MOUSEBUTTONDOWN, which, x, y); }
-SDL_Event release(Uint8 which = SDL_BUTTON_LEFT) { return button(SDL_MOUSEBUTTONUP, which, 0, 0); }
+SDL_Event press(Uint16 x, Uint16 y, Uint8 which = SDL_BUTTON_LEFT) { return mouseButton(SDL_MOUSEBUTTONDOWN, which, x, y); }
+SDL_Event release(Uint8 which = SDL_BUTTON_LEFT) { return mouseButton(SDL_MOUSEBUTTONUP, which, 0, 0); }
 
 // The turret icon, (960, 563) to (1024, 627) in drawing coordinates, in window coordinates.
 const Uint16 kIconX = 990;
@@ -239,7 +214,7 @@ TEST_F(LoopTest, ShootingStartsOffTheIconAndStopsOnAnyRelease) {
         EXPECT_EQ(state.coord_souris_x, 400);
         EXPECT_EQ(state.coord_souris_y, 668);
 
-        send(button(SDL_MOUSEBUTTONUP, released, 5, 5));
+        send(mouseButton(SDL_MOUSEBUTTONUP, released, 5, 5));
         EXPECT_FALSE(state.clic);
         EXPECT_EQ(state.coord_souris_x, 400) << "a release does not move the aim";
     }

@@ -17,6 +17,7 @@
 
 #include "Game/Game.h"
 #include "Tessik.h"
+#include "support/TestEvents.h"
 #include "support/GameProbe.h"
 #include "support/TestWindow.h"
 
@@ -67,31 +68,20 @@ private:
     }
 
     SDL_Event motion(Point p, std::ostringstream& log) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = wrap(p.x);
-        e.motion.y = wrap(p.y);
+        const SDL_Event e = testsupport::motion(wrap(p.x), wrap(p.y));
         log << " motion(" << e.motion.x << "," << e.motion.y << ")";
         return e;
     }
 
     SDL_Event button(Uint8 type, Uint8 which, Point p, std::ostringstream& log) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = which;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = wrap(p.x);
-        e.button.y = wrap(p.y);
+        const SDL_Event e = testsupport::mouseButton(type, which, wrap(p.x), wrap(p.y));
         log << (type == SDL_MOUSEBUTTONDOWN ? " down" : " up") << int(which) << "(" << e.button.x << ","
             << e.button.y << ")";
         return e;
     }
 
     SDL_Event key(SDLKey sym, std::ostringstream& log) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.sym = sym;
+        const SDL_Event e = testsupport::keyDown(sym);
         log << " key(" << int(sym) << ")";
         return e;
     }

@@ -22,6 +22,7 @@
 
 #include "Game/Game.h"
 #include "Tessik.h"
+#include "support/TestEvents.h"
 #include "support/GameProbe.h"
 #include "support/TestWindow.h"
 
@@ -50,18 +51,9 @@ struct Script {
 };
 
 SDL_Event mouseEvent(Uint8 type, int button, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = static_cast<Uint16>(x);
-        e.motion.y = static_cast<Uint16>(y);
-    } else {
-        e.button.button = static_cast<Uint8>(button);
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = static_cast<Uint16>(x);
-        e.button.y = static_cast<Uint16>(y);
-    }
-    return e;
+    const Uint16 wx = static_cast<Uint16>(x), wy = static_cast<Uint16>(y);
+    return type == SDL_MOUSEMOTION ? testsupport::motion(wx, wy)
+                                   : testsupport::mouseButton(type, static_cast<Uint8>(button), wx, wy);
 }
 
 // One event of the script: the words after the frame number.
