@@ -454,13 +454,8 @@ void Game::drawGUI(const double& dt, const int&, const int&) const {
     // The bottle's liquid runs from row 144 (empty) to row 803 (full) of its 1024; the
     // content image is cut at the level, not squeezed.
     auto liquid = [this](double level) {
-        const double top = y_bouteille + h_bouteille * level / 1024.0;
-        glBegin(GL_QUADS);
-        glTexCoord2d(0, 0); glVertex2d(x_bouteille, y_bouteille);
-        glTexCoord2d(1, 0); glVertex2d(x_bouteille + w_bouteille, y_bouteille);
-        glTexCoord2d(1, level / 1024.0); glVertex2d(x_bouteille + w_bouteille, top);
-        glTexCoord2d(0, level / 1024.0); glVertex2d(x_bouteille, top);
-        glEnd();
+        drawTexturedQuad(x_bouteille, y_bouteille, x_bouteille + w_bouteille,
+                         y_bouteille + h_bouteille * level / 1024.0, 0, 0, 1, level / 1024.0);
     };
     const double level = 144 + (803 - 144) * (m_tower.getWater() / m_tower.getCapacity());
     glColor4d(0, 0, 1, 1);
