@@ -48,3 +48,14 @@ AudioBuffer loopedEffect(const AudioBuffer& loop, Effect effect) {
     }
     return out;
 }
+
+// Masters a music loop: clears the sub-audible rumble (run round the loop, so the filter
+// has no seam either) and brings the peak to -1 dBFS.
+inline AudioBuffer masterLoop(const AudioBuffer& mix) {
+    AudioBuffer master = loopedEffect(mix, [](const AudioBuffer& in, AudioBuffer& out) {
+        out.mix(in, 0, 1.0);
+        out.highPass(28.0);
+    });
+    master.normalise(-1.0);
+    return master;
+}

@@ -118,11 +118,5 @@ AudioBuffer titleTheme() {
             }),
             0, 1.0);
     mix.saturate(1.4);
-    // Clear the sub-audible rumble; run round the loop so the filter has no seam either.
-    AudioBuffer master = loopedEffect(mix, [](const AudioBuffer& in, AudioBuffer& out) {
-        out.mix(in, 0, 1.0);
-        out.highPass(28.0);
-    });
-    master.normalise(-1.0);
-    return master;
+    return masterLoop(mix);
 }
