@@ -151,14 +151,20 @@ int mean(char** argv) {
     return 0;
 }
 
+// Two screenshots of the same size and a region of them, from "A B region...".
+bool loadPair(char** argv, Picture& a, Picture& b, Region& r) {
+    if (!load(argv[0], a) || !load(argv[1], b) || !region(a, argv + 2, r)) return false;
+    if (a.w != b.w || a.h != b.h) {
+        std::fprintf(stderr, "shotprobe: %s and %s differ in size\n", argv[0], argv[1]);
+        return false;
+    }
+    return true;
+}
+
 int diff(char** argv) {
     Picture a, b;
     Region r;
-    if (!load(argv[0], a) || !load(argv[1], b) || !region(a, argv + 2, r)) return 2;
-    if (a.w != b.w || a.h != b.h) {
-        std::fprintf(stderr, "shotprobe: %s and %s differ in size\n", argv[0], argv[1]);
-        return 2;
-    }
+    if (!loadPair(argv, a, b, r)) return 2;
     double sum = 0;
     for (int y = r.row0; y < r.row1; ++y)
         for (int x = r.x0; x < r.x1; ++x) sum += channelDiff(a.at(x, y), b.at(x, y));
@@ -172,11 +178,7 @@ const double CHANGED = 40.0;
 int changed(char** argv) {
     Picture a, b;
     Region r;
-    if (!load(argv[0], a) || !load(argv[1], b) || !region(a, argv + 2, r)) return 2;
-    if (a.w != b.w || a.h != b.h) {
-        std::fprintf(stderr, "shotprobe: %s and %s differ in size\n", argv[0], argv[1]);
-        return 2;
-    }
+    if (!loadPair(argv, a, b, r)) return 2;
     int n = 0;
     for (int y = r.row0; y < r.row1; ++y)
         for (int x = r.x0; x < r.x1; ++x)
@@ -211,11 +213,7 @@ int match(char** argv) {
 int moving(char** argv) {
     Picture a, b;
     Region r;
-    if (!load(argv[0], a) || !load(argv[1], b) || !region(a, argv + 2, r)) return 2;
-    if (a.w != b.w || a.h != b.h) {
-        std::fprintf(stderr, "shotprobe: %s and %s differ in size\n", argv[0], argv[1]);
-        return 2;
-    }
+    if (!loadPair(argv, a, b, r)) return 2;
     const int cell = 32;
     int best = 0, bestX = 0, bestRow = 0;
     for (int row0 = r.row0; row0 < r.row1; row0 += cell)
