@@ -17,6 +17,7 @@
 namespace {
 
 const double dt = 20.0;  // frame budget in milliseconds
+const int kChannels = 10;  // mixing channels, all at the same volume
 
 void leaveTitleScreen(Game& game, Mix_Music* musique) {
     game.setIsInTitleScreen(false);
@@ -141,6 +142,41 @@ Uint32 frameDelay(Uint32 tempsActuel, Uint32 dernierTemps) {
     return elapsed < dt ? static_cast<Uint32>(dt) - elapsed : 0;
 }
 
+void setUpMixer() {
+    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == -1) std::printf("%s", Mix_GetError());
+    Mix_AllocateChannels(kChannels);
+}
+
+void playTitleMusic() {
+    Mix_PlayMusic(Game::son_start, -1);
+    Mix_VolumeMusic(12);
+    for (int i = 0; i < kChannels; ++i) Mix_Volume(i, 10);
+}
+
+void runFrame(LoopState& state, Game& game, Mix_Music* musique, GLuint texturePause, Uint32& dernierTemps,
+              const FrameClock& clock) {
+    state.gameStart = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(state, game, event, musique);
+
+    if (!state.pause) {
+        if (state.clic && game.isPlaying()) game.shoot(Vecteur2D(state.coord_souris_x, state.coord_souris_y));
+        game.update(0.02);
+    }
+
+    setUpFrame();
+    game.draw(dt, state.coord_souris_x, state.coord_souris_y);
+    if (state.pause) drawPauseButton(texturePause);
+    glFlush();
+    SDL_GL_SwapBuffers();
+
+    // The next frame measures from this reading, taken before the sleep.
+    const Uint32 tempsActuel = clock.ticks();
+    const Uint32 sleep = frameDelay(tempsActuel, dernierTemps);
+    if (sleep > 0) clock.delay(sleep);
+    dernierTemps = tempsActuel;
+}
+
 void setUpFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
@@ -158,8 +194,7 @@ int SDL_main(int, char**) {
         srand(static_cast<unsigned int>(std::time(nullptr)));
         SDL_Init(SDL_INIT_VIDEO);
         SDL_WM_SetCaption("Quolt Defense INC.", nullptr);
-        if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == -1) std::printf("%s", Mix_GetError());
-        Mix_AllocateChannels(10);
+        setUpMixer();
         Mix_Music* musique_gladiator = Mix_LoadMUS("Assets/music/Gladiators_Dubstep_RMX_v1.mp3");
 
         // Without a window there is no OpenGL context to draw with: stop here.
@@ -180,37 +215,13 @@ int SDL_main(int, char**) {
 
         loadSounds();
 
-        Mix_PlayMusic(Game::son_start, -1);
-        Mix_VolumeMusic(12);
-        for (int i = 0; i < 10; ++i) Mix_Volume(i, 10);
+        playTitleMusic();
 
         LoopState state;
-        Uint32 tempsActuel = SDL_GetTicks();
         Uint32 dernierTemps = SDL_GetTicks();
         const GLuint texture_pause = loadTexture("Assets/img/PauseButton_64.png", true);
-
-        SDL_Event event;
-        while (state.continuer) {
-            state.gameStart = false;
-            while (SDL_PollEvent(&event)) handleEvent(state, *game, event, musique_gladiator);
-
-            if (!state.pause) {
-                if (state.clic && game->isPlaying())
-                    game->shoot(Vecteur2D(state.coord_souris_x, state.coord_souris_y));
-                game->update(0.02);
-            }
-
-            setUpFrame();
-            game->draw(dt, state.coord_souris_x, state.coord_souris_y);
-            if (state.pause) drawPauseButton(texture_pause);
-            glFlush();
-            SDL_GL_SwapBuffers();
-
-            tempsActuel = SDL_GetTicks();
-            const Uint32 sleep = frameDelay(tempsActuel, dernierTemps);
-            if (sleep > 0) SDL_Delay(sleep);
-            dernierTemps = tempsActuel;
-        }
+        const FrameClock clock{SDL_GetTicks, SDL_Delay};
+        while (state.continuer) runFrame(state, *game, musique_gladiator, texture_pause, dernierTemps, clock);
 
         freeSounds();
         Mix_FreeMusic(musique_gladiator);

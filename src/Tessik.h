@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <GL/gl.h>
+
 class Game;
 
 // The main loop's own switches and the last mouse point (drawing coordinates, y up).
@@ -23,6 +25,26 @@ void handleEvent(LoopState& state, Game& game, const SDL_Event& event, Mix_Music
 // Milliseconds to sleep after a frame, given the tick reading taken after the frame and
 // the one kept from the previous frame (the reading before its sleep, not after).
 Uint32 frameDelay(Uint32 tempsActuel, Uint32 dernierTemps);
+
+// The tick counter the loop paces itself by and the sleep: SDL's in the game.
+struct FrameClock {
+    Uint32 (*ticks)();
+    void (*delay)(Uint32 ms);
+};
+
+// One frame of the main loop: the pending events, then unless paused the shot of a held
+// button while playing and the 0.02 s simulation step, the drawing (with the pause button
+// when paused), and the sleep that fills the 20 ms budget. `dernierTemps` is the tick
+// reading kept from the previous frame; the frame replaces it with its own.
+void runFrame(LoopState& state, Game& game, Mix_Music* musique, GLuint texturePause, Uint32& dernierTemps,
+              const FrameClock& clock);
+
+// Opens the audio device (44.1 kHz, 16-bit stereo; on failure prints the mixer's error and
+// goes on silent) and allocates the ten mixing channels.
+void setUpMixer();
+
+// Starts the title music, repeating forever, at volume 12, and sets the ten channels to 10.
+void playTitleMusic();
 
 // Starts a frame: clears it, installs the 0..1024 x 0..768 projection with y up, turns on
 // alpha blending and resets the model-view matrix.

@@ -1,10 +1,13 @@
-// The main loop's event handling, fed real SDL events, and its frame pacing rule.
+// The main loop's event handling, fed real SDL events, its frame pacing rule, and whole
+// frames of the loop run on SDL's own event queue with a clock the test moves.
 
 #include <vector>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "Entity/Beam.h"
+#include "Entity/Weapon.h"
 #include "Game/Game.h"
 #include "Tessik.h"
 #include "support/GameProbe.h"
@@ -28,6 +31,13 @@ SDL_Event release(Uint8 which = SDL_BUTTON_LEFT) { return mouseButton(SDL_MOUSEB
 const Uint16 kIconX = 990;
 const Uint16 kIconY = 768 - 600;
 
+// The loop's clock in a test: time moves only by the work the test says a frame took and
+// by the loop's own sleeps.
+Uint32 g_now = 0xFFFFFF00u;  // wraps around during a run
+Uint32 fakeTicks() { return g_now; }
+void fakeDelay(Uint32 ms) { g_now += ms; }
+const FrameClock kFakeClock{fakeTicks, fakeDelay};
+
 class LoopTest : public ::testing::Test {
 protected:
     // The start of a frame of the main loop.
@@ -40,9 +50,23 @@ protected:
         game.setIsInTitleScreen(false);
     }
 
+    // One whole frame of the main loop that took `work` ms before its sleep, with these
+    // events waiting in SDL's queue; returns the milliseconds it slept.
+    Uint32 runFrameWith(const std::vector<SDL_Event>& events, Uint32 work = 5) {
+        SDL_Event stale;
+        while (SDL_PollEvent(&stale)) {
+        }
+        for (SDL_Event e : events) SDL_PushEvent(&e);
+        g_now += work;
+        const Uint32 before = g_now;
+        runFrame(state, game, nullptr, 0, dernierTemps, kFakeClock);
+        return g_now - before;
+    }
+
     Window window;
     Game game{1024.0, 768.0};
     LoopState state;
+    Uint32 dernierTemps = g_now;
 };
 
 TEST_F(LoopTest, SpaceLeavesTheTitleWithoutPausingAndPausesInALaterFrame) {
@@ -358,6 +382,81 @@ TEST_F(LoopTest, FramesAlternateBetweenSleepingAndNot) {
     // A slow frame never sleeps, and neither does the next.
     EXPECT_EQ(frameDelay(25, 0), 0u);
     EXPECT_EQ(frameDelay(50, 25), 0u);
+}
+
+// The frame's own pacing: each frame measures from the reading the previous one took
+// before its sleep, so frames of w ms of work alternate between sleeping 20 - w ms and not.
+TEST_F(LoopTest, RunFramePacesFromTheReadingTakenBeforeTheSleep) {
+    for (const Uint32 work : {Uint32(0), Uint32(5), Uint32(12), Uint32(19), Uint32(25)}) {
+        SCOPED_TRACE(work);
+        for (int frame = 0; frame < 6; ++frame) {
+            const Uint32 want = work >= 20 || frame % 2 == 1 ? 0 : 20 - work;
+            EXPECT_EQ(runFrameWith({}, work), want) << "frame " << frame;
+        }
+    }
+}
+
+// While paused the simulation stands still; the frame is still drawn and paced.
+TEST_F(LoopTest, RunFrameStepsTheGameOnlyWhenNotPaused) {
+    playing();
+    runFrameWith({});
+    EXPECT_DOUBLE_EQ(game.getTime(), 0.02);
+    runFrameWith({keyDown(SDLK_SPACE)});
+    ASSERT_TRUE(state.pause);
+    EXPECT_DOUBLE_EQ(game.getTime(), 0.02) << "the frame that pauses does not step";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(runFrameWith({}, 5), i % 2 == 0 ? 15u : 0u);
+    EXPECT_DOUBLE_EQ(game.getTime(), 0.02);
+    runFrameWith({keyDown(SDLK_SPACE)});
+    EXPECT_DOUBLE_EQ(game.getTime(), 0.04);
+}
+
+// A held button shoots once a frame at the last mouse point of the frame, before the step,
+// and only while the game is playing and not paused. The turret here has no cooldown, so
+// every call of Game::shoot in range fires one beam.
+TEST_F(LoopTest, RunFrameShootsOncePerFrameWhileHeldAndPlaying) {
+    enum class Screen { Playing, Title, BetweenWaves, Lost, Paused };
+    struct Case {
+        const char* name;
+        Screen screen;
+        bool held;
+        std::size_t beams;
+    };
+    const Case cases[] = {
+        {"held while playing", Screen::Playing, true, 2},
+        {"not held", Screen::Playing, false, 0},
+        {"behind the title screen", Screen::Title, true, 0},
+        {"between waves", Screen::BetweenWaves, true, 0},
+        {"lost", Screen::Lost, true, 0},
+        {"paused", Screen::Paused, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.restart();
+        playing();
+        state = LoopState();
+        game.addWeapon(Weapon(Vecteur2D(300.0, 300.0), "", 1.0, 300.0, 300.0, 50.0, 0.0, 10.0, 10.0, 80.0));
+        const Weapon& turret = *game.getWeapons()[0];
+        std::vector<SDL_Event> first{motion(300, 768 - 500)};
+        if (c.held) first.insert(first.begin(), press(300, 768 - 300));
+        runFrameWith(first);
+        ASSERT_EQ(state.clic, c.held);
+
+        game.setIsInTitleScreen(c.screen == Screen::Title);
+        GameProbe::isInBetwenWave(game) = c.screen == Screen::BetweenWaves;
+        GameProbe::timeBeforeNextWave(game) = TIME_BETTWENN_WAVE;
+        GameProbe::loos(game) = c.screen == Screen::Lost;
+        state.pause = c.screen == Screen::Paused;
+        const std::size_t before = turret.getBeams().size();
+        for (int frame = 0; frame < 2; ++frame) runFrameWith({motion(600, 100), motion(300, 768 - 500)});
+        ASSERT_EQ(turret.getBeams().size() - before, c.beams);
+
+        if (c.beams > 0) {
+            // The newest beam was fired this frame at (300, 500) and has flown one step.
+            const Beam& newest = *turret.getBeams().back();
+            EXPECT_NEAR(newest.getPos()[0], 300.0, 1e-9);
+            EXPECT_NEAR(newest.getPos()[1], 301.6, 1e-9);
+        }
+    }
 }
 
 }
