@@ -132,6 +132,30 @@ TEST_F(EnnemiTest, WalksStraightAtTheTower) {
     EXPECT_NEAR(g.getPos()[1], -31.84, 1e-9);
 }
 
+// The walk is exactly position + (tower - position).normalise() * speed * dt, bit for bit,
+// from awkward starting points, at awkward speeds and steps, over many steps.
+TEST_F(EnnemiTest, WalksExactlyAsTheVectorOperationsSay) {
+    const Vecteur2D tower = game.getTower().getPos();
+    struct Row {
+        double x, y, speed, dt;
+    };
+    const Row rows[] = {
+        {-37.3, 811.9, 10.0, 0.02}, {1061.7, -23.1, 13.7, 0.02}, {0.1, 0.3, 10.0, 0.017},
+        {511.9, 352.00001, 0.7, 0.02}, {900.0 / 7.0, 1e-9, 123.456, 0.0333}, {-1e4, 3e3, 10.0, 0.02},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "from (" << r.x << ", " << r.y << ") at " << r.speed);
+        Ennemi g = grunt(r.x, r.y, r.speed);
+        Vecteur2D expected(r.x, r.y);
+        for (int update = 1; update <= 200; ++update) {
+            g.update(r.dt, game);
+            expected = expected + (tower - expected).normalise() * r.speed * r.dt;
+            ASSERT_EQ(g.getPos()[0], expected[0]) << "update " << update;
+            ASSERT_EQ(g.getPos()[1], expected[1]) << "update " << update;
+        }
+    }
+}
+
 TEST_F(EnnemiTest, OnTheTowerItStaysAndFacesDown) {
     Ennemi g = grunt(512.0, 352.0);
     for (int update = 0; update < 3; ++update) g.update(step, game);
@@ -191,9 +215,9 @@ TEST_F(EnnemiTest, AboutOneDeathInFiveIsGlitched) {
         g.removeHealth(100.0);
         if (g.getGlitch()) ++glitched;
     }
-    // 19 chances in 100.
-    EXPECT_GT(glitched, 300);
-    EXPECT_LT(glitched, 460);
+    // 19 chances in 100: with this seed 417 of the 2000 draws are above 80 (433 are 80 or
+    // more), one draw for each death.
+    EXPECT_EQ(glitched, 417);
 }
 
 TEST_F(EnnemiTest, CopyKeepsTheState) {

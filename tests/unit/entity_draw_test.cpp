@@ -1,5 +1,6 @@
 // What the tower, the grunts, the beams and the turrets send to OpenGL and what reaches the
-// screen: the tower's water layer, the rotation of a beam, the size of a grunt's pictures.
+// screen: the tower's water layer, the rotation of a beam about its pivot, the size of a
+// grunt's pictures and which frame of which sprite sheet a grunt or a beam shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include "Entity/Ennemi.h"
 #include "Entity/Tower.h"
 #include "Entity/Weapon.h"
+#include "Game/Game.h"
+#include "support/TestAssets.h"
 #include "support/TestWindow.h"
 
 // Every number the drawing code hands to the colour, vertex and texture-coordinate calls, while
@@ -294,6 +297,181 @@ TEST_F(EntityDrawTest, TurretIsCentredAndItsBeamsAreNotShiftedWithIt) {
     }
     expectBox(turret, 268.0, 268.0, 332.0, 332.0);
     expectBox(beam, 300.0, 300.0, 309.6, 309.6);
+}
+
+// Sprite sheets with a colour of their own in every frame, 8 x 8 pixels each: the column
+// sets red, the row (from the top of the image) green, the sheet blue.
+enum class Sheet { Grunts, Explosions };
+
+std::uint32_t frameColour(Sheet sheet, int column, int row) {
+    const std::uint32_t r = 20 + 28 * static_cast<std::uint32_t>(column);
+    const std::uint32_t g = 40 + 60 * static_cast<std::uint32_t>(row);
+    const std::uint32_t b = sheet == Sheet::Grunts ? 40 : 200;
+    return r << 24 | g << 16 | b << 8 | 0xFF;
+}
+
+testsupport::TestImage sheetImage(Sheet sheet, int columns, int rows) {
+    testsupport::TestImage image{8 * columns, 8 * rows, {}};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) image.pixels.push_back(frameColour(sheet, x / 8, y / 8));
+    return image;
+}
+
+// A game on the test pictures with the two test sheets, for the entities' updates.
+std::unique_ptr<Game> gameWithTestSheets() {
+    return testsupport::makeTestGame({{"QuoltDefense_grunts.PNG", sheetImage(Sheet::Grunts, 4, 4)},
+                                      {"QuoltDefense_explosions_64.png", sheetImage(Sheet::Explosions, 8, 2)}});
+}
+
+struct Corner {
+    double x, y;  // on the screen
+    double s, t;  // texture coordinates
+};
+
+// Every vertex the drawing sent lies on one of the four corners with that corner's texture
+// coordinates, and every corner is used. 0.0001 is far below an inset (0.001) or a frame.
+void expectTexturedQuad(const testsupport::Feedback& feedback, const std::array<Corner, 4>& corners) {
+    ASSERT_FALSE(feedback.polygons.empty());
+    std::array<bool, 4> used{};
+    for (const auto& polygon : feedback.polygons)
+        for (const testsupport::FeedbackVertex& v : polygon) {
+            std::size_t k = 0;
+            while (k < 4 && std::hypot(v.pos[0] - corners[k].x, v.pos[1] - corners[k].y) > 1e-3) ++k;
+            ASSERT_LT(k, 4u) << "a vertex at (" << v.pos[0] << ", " << v.pos[1] << ")";
+            used[k] = true;
+            EXPECT_NEAR(v.tex[0], corners[k].s, 1e-4) << "s at corner " << k;
+            EXPECT_NEAR(v.tex[1], corners[k].t, 1e-4) << "t at corner " << k;
+        }
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_TRUE(used[k]) << "corner " << k << " unused";
+}
+
+// An upright quad from (x0, y0) to (x1, y1) showing the texture from (s0, t0) to (s1, t1).
+std::array<Corner, 4> uprightQuad(double x0, double y0, double x1, double y1, double s0, double t0, double s1,
+                                  double t1) {
+    return {Corner{x0, y0, s0, t0}, Corner{x1, y0, s1, t0}, Corner{x1, y1, s1, t1}, Corner{x0, y1, s0, t1}};
+}
+
+// Where the grunt stands facing the tower at (512, 352): right of it, below, left, above.
+Vecteur2D facing(int direction) {
+    const double offsets[4][2] = {{-100.0, 0.0}, {0.0, -100.0}, {100.0, 0.0}, {0.0, 100.0}};
+    return Vecteur2D(512.0 + offsets[direction][0], 352.0 + offsets[direction][1]);
+}
+
+// The facing sets the row of the grunt sheet and the walking frame its column; a death
+// shows a frame of the explosion sheet's top row, or for a glitched one an eighth-wide,
+// half-high slice of the grunt sheet.
+TEST_F(EntityDrawTest, GruntsShowTheirFrameOfTheirSheet) {
+    const std::unique_ptr<Game> game = gameWithTestSheets();
+    struct Row {
+        const char* state;
+        int direction;
+        int walkFrame;
+        int deathFrame;  // -1: alive
+        bool glitched;
+    };
+    const Row rows[] = {
+        {"facing right, frame 0", 0, 0, -1, false}, {"facing up, frame 1", 1, 1, -1, false},
+        {"facing left, frame 3", 2, 3, -1, false},  {"facing down, frame 2", 3, 2, -1, false},
+        {"exploding, frame 0", 0, 0, 0, false},     {"exploding, frame 5", 0, 0, 5, false},
+        {"exploding, frame 7", 0, 0, 7, false},     {"glitched, frame 0", 0, 0, 0, true},
+        {"glitched, frame 3", 0, 0, 3, true},       {"glitched, frame 6", 0, 0, 6, true},
+    };
+    std::srand(3);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.state);
+        const Vecteur2D at = facing(r.direction);
+        Ennemi e(at, 100.0, 0.0, 10.0, 20.0, 20.0, "test Dummy 1");
+        // The walking frame moves on every 9th update; a death holds frame 0 for 15.
+        for (int i = 0; i < 9 * r.walkFrame; ++i) e.update(0.02, *game);
+        while (r.deathFrame >= 0 && !(e.getExplose() && e.getGlitch() == r.glitched)) e.removeHealth(100.0);
+        for (int i = 0; i < (r.deathFrame > 0 ? 15 + r.deathFrame : 0); ++i) e.update(0.02, *game);
+        ASSERT_EQ(e.getDirection(), r.direction);
+        if (r.deathFrame < 0) {
+            ASSERT_EQ(e.getWalkFrame(), r.walkFrame);
+        }
+        ASSERT_EQ(e.getExplosionFrame(), std::max(r.deathFrame, 0));
+
+        const double x = at[0], y = at[1];
+        testsupport::beginFrame();
+        const testsupport::Feedback feedback = testsupport::recordFeedback([&] { e.draw(20.0); });
+        testsupport::beginFrame();
+        e.draw(20.0);
+        const testsupport::Frame frame;
+        const int px = static_cast<int>(x), py = static_cast<int>(y);
+        if (r.deathFrame < 0) {
+            const double s = r.walkFrame / 4.0, t = 1.0 - r.direction / 4.0;
+            expectTexturedQuad(feedback, uprightQuad(x - 16, y - 16, x + 16, y + 16, s + 0.001, t - 0.24,
+                                                     s + 0.249, t - 0.003));
+            EXPECT_TRUE(testsupport::colourNear(frame.at(px, py), frameColour(Sheet::Grunts, r.walkFrame, r.direction)));
+        } else if (!r.glitched) {
+            const double s = r.deathFrame / 8.0;
+            expectTexturedQuad(feedback, uprightQuad(x - 48, y - 48, x + 48, y + 48, s, 0.5, s + 0.125, 1.0));
+            EXPECT_TRUE(testsupport::colourNear(frame.at(px, py), frameColour(Sheet::Explosions, r.deathFrame, 0)));
+        } else {
+            const double s = r.deathFrame / 8.0;
+            expectTexturedQuad(feedback, uprightQuad(x - 16, y - 16, x + 16, y + 16, s, 0.5, s + 0.125, 1.0));
+            // The slice spans the sheet's two top rows, one over the other.
+            const int column = r.deathFrame / 2;
+            EXPECT_TRUE(testsupport::colourNear(frame.at(px, py + 8), frameColour(Sheet::Grunts, column, 0)));
+            EXPECT_TRUE(testsupport::colourNear(frame.at(px, py - 8), frameColour(Sheet::Grunts, column, 1)));
+        }
+    }
+}
+
+// A flying beam shows the whole drop, a splashing one a frame of the explosion sheet's
+// bottom row, 38.4 px square; both hang up and right of the position and turn with the
+// direction about (x + width / 2, y + length / 2).
+TEST_F(EntityDrawTest, BeamsTurnAboutTheirPivotAndSplashFromTheBottomRow) {
+    const std::unique_ptr<Game> game = gameWithTestSheets();
+    struct Row {
+        const char* name;
+        double width, length;
+        double dx, dy;
+        double angle;     // degrees
+        int splashFrame;  // -1: flying
+    };
+    const Row rows[] = {
+        {"drop to the left, 10 wide, 20 long", 10.0, 20.0, -1.0, 0.0, 180.0, -1},
+        {"drop upwards, 20 wide, 6 long", 20.0, 6.0, 0.0, 1.0, 90.0, -1},
+        {"drop downwards, 4 wide, 30 long", 4.0, 30.0, 0.0, -1.0, -90.0, -1},
+        {"splash to the right, frame 0", 10.0, 10.0, 1.0, 0.0, 0.0, 0},
+        {"splash upwards, frame 4, 10 wide, 20 long", 10.0, 20.0, 0.0, 1.0, 90.0, 4},
+        {"splash to the left, frame 7, 30 wide, 8 long", 30.0, 8.0, -1.0, 0.0, 180.0, 7},
+    };
+    Ennemi target(Vecteur2D(0.0, 0.0), 100.0, 0.0, 10.0, 20.0, 20.0, "test Dummy 1");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const double x = 300.0, y = 300.0;
+        Beam b(r.width, 80.0, 300.0, Vecteur2D(x, y), 50.0, r.length, Vecteur2D(r.dx, r.dy));
+        if (r.splashFrame >= 0) {
+            b.onCollideEnnemi(&target);
+            for (int i = 0; i < (r.splashFrame > 0 ? 15 + r.splashFrame : 0); ++i) b.update(0.02, *game);
+            ASSERT_EQ(b.getSprite(), r.splashFrame);
+        }
+
+        const double a = r.angle * M_PI / 180.0;
+        const double pivotX = x + r.width / 2, pivotY = y + r.length / 2;
+        const auto turned = [&](double px, double py, double s, double t) {
+            const double ux = px - pivotX, uy = py - pivotY;
+            return Corner{pivotX + ux * std::cos(a) - uy * std::sin(a), pivotY + ux * std::sin(a) + uy * std::cos(a), s, t};
+        };
+        const double side = r.splashFrame < 0 ? 9.6 : 38.4;
+        const double s0 = r.splashFrame < 0 ? 0.0 : r.splashFrame / 8.0;
+        const double s1 = r.splashFrame < 0 ? 1.0 : s0 + 0.125;
+        const double t1 = r.splashFrame < 0 ? 1.0 : 0.5;
+        const std::array<Corner, 4> corners{turned(x, y, s0, 0.0), turned(x + side, y, s1, 0.0),
+                                            turned(x + side, y + side, s1, t1), turned(x, y + side, s0, t1)};
+
+        testsupport::beginFrame();
+        expectTexturedQuad(testsupport::recordFeedback([&] { b.draw(20.0); }), corners);
+        testsupport::beginFrame();
+        b.draw(20.0);
+        expectCleanState();
+        const Corner centre = turned(x + side / 2, y + side / 2, 0.0, 0.0);
+        const std::uint32_t want = r.splashFrame < 0 ? testsupport::assetColour("QuoltDefence_projectile.PNG")
+                                                     : frameColour(Sheet::Explosions, r.splashFrame, 1);
+        EXPECT_TRUE(testsupport::colourNear(testsupport::readPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), want));
+    }
 }
 
 }

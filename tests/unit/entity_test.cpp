@@ -161,8 +161,12 @@ TEST(EntityTest, CellConversions) {
 
 // One row per ordered pair: what a->collide(b) does to the two sides.
 TEST(EntityTest, DoubleDispatchEffects) {
+    // The turret has a beam of its own in flight, fired with water from another tower: a
+    // touch on the turret must leave it alone.
     struct Scene {
+        Scene() { gun.shoot(Vecteur2D(100.0, 0.0), supply); }
         Tower tower{Vecteur2D(0.0, 0.0)};
+        Tower supply{Vecteur2D(500.0, 500.0)};
         Ennemi enemy = grunt(0.0, 0.0);
         Ennemi other = grunt(0.0, 0.0);
         Beam shot = beam(0.0, 0.0);
@@ -212,7 +216,13 @@ TEST(EntityTest, DoubleDispatchEffects) {
         EXPECT_EQ(s.enemy.getHealth(), r.enemyHealth);
         EXPECT_EQ(s.shot.getExplose(), r.shotExploded);
         EXPECT_TRUE(s.shot.getIsActive());
-        EXPECT_TRUE(s.gun.getBeams().empty());
+        ASSERT_EQ(s.gun.getBeams().size(), 1u);
+        const Beam& own = *s.gun.getBeams()[0];
+        EXPECT_FALSE(own.getExplose());
+        EXPECT_TRUE(own.getIsActive());
+        EXPECT_EQ(own.getPos()[0], 0.0);
+        EXPECT_EQ(s.gun.getCooldown(), 1.0);
+        EXPECT_EQ(s.supply.getWater(), 99.0);
     }
 }
 

@@ -111,6 +111,8 @@ TEST_F(GameLifecycleTest, RestartKeepsTheMapAndStartsANewGame) {
                 step(120);
                 ASSERT_TRUE(game.getIsInBetwenWave());
                 ASSERT_GT(game.getArgentGain(), 0.0);
+                ASSERT_GT(game.getTimeBeforeNextWave(), 0.0);
+                ASSERT_LT(game.getTimeBeforeNextWave(), TIME_BETTWENN_WAVE);
                 break;
             case Moment::Lost:
                 step(60);
@@ -121,10 +123,14 @@ TEST_F(GameLifecycleTest, RestartKeepsTheMapAndStartsANewGame) {
                 step(30);
                 break;
         }
+        // The countdown is left as it was: 0 before the first wave end, then wherever the
+        // restart in the middle of the countdown stopped it.
+        const double countdown = game.getTimeBeforeNextWave();
         game.restart();
         expectNewGame();
         EXPECT_FALSE(game.isContinueToPlay());
         EXPECT_EQ(game.getSol(), map);
+        EXPECT_EQ(game.getTimeBeforeNextWave(), countdown);
     }
 }
 

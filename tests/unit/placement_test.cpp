@@ -2,6 +2,7 @@
 // the tower and to the other turrets, and the hit test of the shop's turret icon.
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include "Entity/Beam.h"
 #include "Entity/Weapon.h"
 #include "Game/Game.h"
 #include "support/GameProbe.h"
@@ -237,7 +239,10 @@ TEST_F(PlacementTest, ThePlacedTurretIsTheStandardWaterTurret) {
     game.shoot(Vecteur2D(608.0, 652.0));
     EXPECT_EQ(GameProbe::tower(game).getWater(), 99.0);
     ASSERT_EQ(turret.getBeams().size(), 1u);
-    EXPECT_EQ(turret.getBeams()[0]->getDamage(), 50.0);
+    Beam& beam = *turret.getBeams()[0];
+    EXPECT_EQ(beam.getDamage(), 50.0);
+    EXPECT_EQ(beam.getCollideBoxWidth(), 10.0) << "beam width";
+    EXPECT_EQ(beam.getCollideBoxHeigth(), 10.0) << "beam length";
     EXPECT_EQ(turret.getCooldown(), 1.0);
     game.shoot(Vecteur2D(608.0, 652.0));
     EXPECT_EQ(turret.getBeams().size(), 1u) << "still cooling down";
@@ -248,6 +253,13 @@ TEST_F(PlacementTest, ThePlacedTurretIsTheStandardWaterTurret) {
     ASSERT_EQ(turret.getBeams().size(), 1u);
     EXPECT_NEAR(turret.getBeams()[0]->getPos()[0], 608.0, 1e-9);
     EXPECT_NEAR(turret.getBeams()[0]->getPos()[1], 352.0 + 1.6, 1e-9);
+
+    // Its beams reach 300 px from the turret and not a hair further.
+    Beam& flying = *turret.getBeams()[0];
+    flying.setPosition(Vecteur2D(608.0 + 180.0, 352.0 + 240.0));
+    EXPECT_TRUE(flying.getIsActive());
+    flying.setPosition(Vecteur2D(608.0, std::nextafter(352.0 + 300.0, 1000.0)));
+    EXPECT_FALSE(flying.getIsActive());
 }
 
 }

@@ -300,3 +300,26 @@ TEST(FrameComposition, LayersGroundTowerGruntsTurretsAndInterfaceInThatOrder) {
     EXPECT_TRUE(colourNear(frame.at(32, 300), assetColour("BottleGauge_128x1024.png")));
     EXPECT_TRUE(colourNear(frame.at(850, 740), assetColour("MoneyPanel_512x256.png")));
 }
+
+// The placement preview lies over the grunts and under the turrets: a grunt and a turret
+// each reach into the translucent icon, away from the mouse so no hover range shows.
+TEST(FrameComposition, ThePlacementPreviewLiesOverTheGruntsAndUnderTheTurrets) {
+    auto g = makeTestGame();
+    g->setIsInTitleScreen(false);
+    // The mouse at (300, 300) snaps to (288, 288): the icon covers 256..320 x 256..320.
+    // Grunt 244..276 x 272..304; turret 308..372 x 256..320, 41.8 px from the mouse.
+    GameProbe::waves(*g)[0].spawnEnnemi(Vecteur2D(260.0, 288.0));
+    g->addWeapon(turretAt(340.0, 288.0));
+    g->activeTourelle();
+
+    drawFrame(*g, 300.0, 300.0);
+    const Frame frame;
+
+    const auto preview = [](std::uint32_t under) {
+        return blend(rangeRed, 0.1, blend(assetColour("TurretIcon_64.png"), 0.4, under));
+    };
+    EXPECT_TRUE(colourNear(frame.at(288, 288), preview(ground())));
+    EXPECT_TRUE(colourNear(frame.at(265, 288), preview(assetColour("QuoltDefense_grunts.PNG"))));
+    EXPECT_TRUE(colourNear(frame.at(315, 288), assetColour("WaterTurret_64x64.PNG")));
+    EXPECT_TRUE(colourNear(frame.at(250, 288), blend(rangeRed, 0.1, assetColour("QuoltDefense_grunts.PNG"))));
+}
