@@ -207,7 +207,7 @@ TEST_F(EnnemiTest, ReachingTheTowerOnlyDeactivates) {
     EXPECT_EQ(t.getPollution(), 0.0);
 }
 
-TEST_F(EnnemiTest, AboutOneDeathInFiveIsGlitched) {
+TEST_F(EnnemiTest, GlitchedDeathsAreTheDrawsAboveEighty) {
     std::srand(1);
     int glitched = 0;
     for (int i = 0; i < 2000; ++i) {

@@ -120,7 +120,7 @@ bool sameSound(const Mix_Chunk* a, const Mix_Chunk* b) {
 }
 
 // The build's generated sounds, the mixer opened the game's way.
-class SoundTest : public ::testing::Test {
+class GameSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* dir = std::getenv("QUOLT_ASSETS_DIR");
@@ -132,7 +132,7 @@ protected:
     }
 };
 
-TEST_F(SoundTest, EachSoundMemberHoldsTheSoundOfItsOwnFile) {
+TEST_F(GameSoundTest, EachSoundMemberHoldsTheSoundOfItsOwnFile) {
     loadSounds();
     std::vector<Mix_Chunk*> fromFile;
     for (const Effect& e : effects()) {
@@ -157,7 +157,7 @@ TEST_F(SoundTest, EachSoundMemberHoldsTheSoundOfItsOwnFile) {
     freeSounds();
 }
 
-TEST_F(SoundTest, TenChannelsAtVolumeTenAndTheTitleMusicLoopingAtTwelve) {
+TEST_F(GameSoundTest, TenChannelsAtVolumeTenAndTheTitleMusicLoopingAtTwelve) {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
@@ -185,7 +185,7 @@ TEST_F(SoundTest, TenChannelsAtVolumeTenAndTheTitleMusicLoopingAtTwelve) {
 
 // Any key or button that leaves the title screen fades the in-game music in over 3 s from
 // its start, repeating forever, in place of the title music; once playing, none does.
-TEST_F(SoundTest, LeavingTheTitleScreenFadesTheGameMusicIn) {
+TEST_F(GameSoundTest, LeavingTheTitleScreenFadesTheGameMusicIn) {
     Mix_Music* musique = Mix_LoadMUS("Assets/music/Gladiators_Dubstep_RMX_v1.mp3");
     ASSERT_TRUE(musique) << Mix_GetError();
     loadSounds();
@@ -234,7 +234,7 @@ TEST_F(SoundTest, LeavingTheTitleScreenFadesTheGameMusicIn) {
 
 // After the loop the effects are freed first, then the title music, then the two jingles,
 // and every member is left empty.
-TEST_F(SoundTest, FreedInTheShutdownOrder) {
+TEST_F(GameSoundTest, FreedInTheShutdownOrder) {
     loadSounds();
     std::vector<const void*> order;
     for (const Effect& e : effects()) {
