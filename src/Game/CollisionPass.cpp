@@ -16,9 +16,9 @@ struct Side {
 
     void gather(std::vector<CollisionPass::Entry>& collisions, std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i) {
-            const Entity* e = collisions[i].getFirst();
+            Entity* e = collisions[i].getFirst();
             if (!e->isSolide() || !e->getIsActivate()) continue;
-            const Vecteur2D& p = e->getPos();
+            const Vecteur2D& p = e->getPos();  // the position itself, not a copy
             // A non-finite position is at no finite distance from anything: it never touches.
             if (!std::isfinite(p[0]) || !std::isfinite(p[1])) continue;
             entry.push_back(i);
