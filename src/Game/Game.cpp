@@ -211,8 +211,6 @@ void Game::betweenWaves(const double& dt) {
 
 void Game::collisionPass() {
     std::vector<CollisionPass::Entry> collisions;
-    std::vector<Ennemi>& grunts = m_waves[currentWave].getEnnemisInGame();
-    collisions.reserve(1 + weapons.size() + grunts.size());
     const std::vector<Entity*> none;
     collisions.emplace_back(&m_tower, none);
     for (Weapon* w : weapons) {
@@ -220,9 +218,9 @@ void Game::collisionPass() {
         for (Beam* b : w->getBeams()) collisions.emplace_back(b, none);
     }
     const std::size_t firstGrunt = collisions.size();
-    for (Ennemi& e : grunts) collisions.emplace_back(&e, none);
+    for (Ennemi& e : m_waves[currentWave].getEnnemisInGame()) collisions.emplace_back(&e, none);
 
-    CollisionPass::findTouching(collisions, firstGrunt);
+    collisionFinder.findTouching(collisions, firstGrunt);
     for (auto& entry : collisions)
         for (Entity* other : entry.getSecond()) entry.getFirst()->collide(other);
 }

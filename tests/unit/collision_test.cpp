@@ -58,7 +58,8 @@ public:
         const std::vector<Entity*> entities = list();
         std::vector<CollisionPass::Entry> collisions;
         for (Entity* e : entities) collisions.emplace_back(e, std::vector<Entity*>());
-        CollisionPass::findTouching(collisions, hitters.size());
+        static CollisionPass pass;  // one for every layout, as the game keeps its one
+        pass.findTouching(collisions, hitters.size());
         Pairs found;
         for (std::size_t i = 0; i < collisions.size(); ++i)
             for (Entity* other : collisions[i].getSecond()) found.emplace_back(i, indexOf(entities, other));
