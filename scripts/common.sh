@@ -16,7 +16,7 @@ TEST_PACKAGES=(
 )
 
 # The benchmark's own needs (not part of the test pass).
-BENCH_PACKAGES=(libbenchmark-dev xvfb xauth)
+BENCH_PACKAGES=(libbenchmark-dev xvfb xauth gnuplot-nox)
 
 ROOT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
