@@ -41,14 +41,19 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/quolt-defense.sh.in
   ${CMAKE_BINARY_DIR}/packaging/quolt-defense @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/quolt-defense DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The manual page names the data folder of the configured layout.
+# The manual page names the data folder, so it is written when installing, under the prefix
+# given then.
 if(IS_ABSOLUTE "${QUOLT_DATA_DIR}")
-  set(QUOLT_MAN_DATA_DIR ${QUOLT_DATA_DIR})
+  set(man_data_dir "${QUOLT_DATA_DIR}")
 else()
-  set(QUOLT_MAN_DATA_DIR ${CMAKE_INSTALL_PREFIX}/${QUOLT_DATA_DIR})
+  set(man_data_dir "\${CMAKE_INSTALL_PREFIX}/${QUOLT_DATA_DIR}")
 endif()
-configure_file(${CMAKE_SOURCE_DIR}/packaging/quolt-defense.6.in
-  ${CMAKE_BINARY_DIR}/packaging/quolt-defense.6 @ONLY)
+# troff may break the path after any of its slashes (\:), however long the prefix.
+install(CODE "
+  set(PROJECT_VERSION ${PROJECT_VERSION})
+  string(REPLACE / [[/\\:]] QUOLT_MAN_DATA_DIR \"${man_data_dir}\")
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/quolt-defense.6.in
+    ${CMAKE_BINARY_DIR}/packaging/quolt-defense.6 @ONLY)")
 install(FILES ${CMAKE_BINARY_DIR}/packaging/quolt-defense.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${QUOLT_APP_ID}.desktop
