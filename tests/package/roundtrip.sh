@@ -91,13 +91,13 @@ status=$?
 grep -q 'cannot open its window' "$WORK/game.err" || fail "without a display the packaged game said nothing on standard error"
 note "without a display: status 1, $(head -c 120 "$WORK/game.err")"
 
-# Purged, none of its files stays, nor a folder of its own.
+# Purged, none of its files stays, nor a folder that no other package holds.
 apt purge quolt-defense >>"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; fail "apt-get purge quolt-defense failed"; }
 INSTALLED=""
 package_known && fail "dpkg still knows quolt-defense after the purge"
 while read -r f; do [ -e "$f" ] || [ -L "$f" ] && echo "$f"; done <"$WORK/files" >"$WORK/left"
 while read -r d; do
-    [ -d "$d" ] && [ -z "$(ls -A "$d")" ] && ! dpkg-query -S "$d" >/dev/null 2>&1 && echo "$d"
-done <"$WORK/dirs" >>"$WORK/left"
+    [ -d "$d" ] && ! dpkg-query -S "$d" >/dev/null 2>&1 && echo "$d"
+done < <(grep -vxF /. "$WORK/dirs") >>"$WORK/left"
 [ ! -s "$WORK/left" ] || fail "left after the purge: $(cat "$WORK/left")"
 note "package round trip complete: installed, played, purged without a trace"
