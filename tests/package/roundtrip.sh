@@ -84,8 +84,8 @@ for runtime in classic sdl12-compat; do
     wait_for 60 "the packaged game's title screen ($runtime SDL)" on_title
     quit_with_escape
 done
-# Without a display, on the classic runtime: under sdl12-compat the game does not stop then
-# (SDL 2 falls back to a video driver without a screen).
+# Without a display, on the classic runtime: under sdl12-compat the game finds no window then
+# but keeps running.
 unset LD_LIBRARY_PATH
 (cd / && unset DISPLAY && exec_game) >"$WORK/game.out" 2>"$WORK/game.err"
 status=$?
