@@ -11,7 +11,7 @@ BUILD=$(cd "${1:?usage: roundtrip.sh BUILD}" && pwd)
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 APP_ID=io.github.quoltdefense.QuoltDefense
 DESKTOP=/usr/share/applications/$APP_ID.desktop
-SDL12_COMPAT_DIR=/usr/lib/x86_64-linux-gnu/sdl12-compat
+SDL12_COMPAT_DIR=/usr/lib/$(dpkg-architecture -q DEB_HOST_MULTIARCH)/sdl12-compat
 # The PATH of a Debian user's session, which has /usr/games (root's has not).
 USER_PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
 
