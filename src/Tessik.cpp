@@ -64,8 +64,8 @@ bool namedIn(const char* driver, const char* list) {
 // in a window nobody can see or close.
 bool reportUnseenWindow() {
     char driver[32];
-    if (!SDL_VideoDriverName(driver, sizeof driver) || !unseenVideoDriver(driver, std::getenv("SDL_VIDEODRIVER")))
-        return false;
+    if (!SDL_VideoDriverName(driver, sizeof driver)) return false;
+    if (!unseenVideoDriver(driver, std::getenv("SDL_VIDEODRIVER"))) return false;
     const std::string reason = std::string("no display; SDL fell back to its invisible ") + driver + " video driver";
     reportNoWindow(reason.c_str());
     return true;

@@ -376,7 +376,8 @@ TEST(VideoDriverCheck, RefusesUnseenDriversThePlayerDidNotAskFor) {
         {"KMSDRM", nullptr, false},       {"fbcon", "dummy", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(unseenVideoDriver(c.driver, c.asked), c.refused) << c.driver << " asked " << (c.asked ? c.asked : "(unset)");
+        EXPECT_EQ(unseenVideoDriver(c.driver, c.asked), c.refused)
+            << c.driver << " asked " << (c.asked ? c.asked : "(unset)");
 }
 
 }
