@@ -10,10 +10,11 @@ BUILD_PACKAGES=(
   libcairo2-dev libjpeg-dev libmp3lame-dev fonts-comfortaa fonts-dejavu-core
 )
 # What the test pass needs on top: GoogleTest, a virtual X server, input and screenshots,
-# the sanitizer runtime, the fuzzer, the desktop-file validators and the manual page reader.
+# the sanitizer runtime, the fuzzer, the desktop-file validators, the manual page reader and
+# the second SDL 1.2 runtime (sdl12-compat, beside the classic one) that every test also runs on.
 TEST_PACKAGES=(
   libgtest-dev xvfb xauth x11-utils xdotool imagemagick
-  clang libclang-rt-14-dev desktop-file-utils appstream man-db
+  clang libclang-rt-14-dev desktop-file-utils appstream man-db libsdl1.2-compat
 )
 
 # What scripts/package needs on top of the build packages to make and check the .deb.

@@ -77,21 +77,21 @@ GAME=$exec_line
 xserver_start
 for runtime in classic sdl12-compat; do
     if [ $runtime = sdl12-compat ]; then
-        [ -d "$SDL12_COMPAT_DIR" ] || continue
+        [ -d "$SDL12_COMPAT_DIR" ] || fail "sdl12-compat is not installed at $SDL12_COMPAT_DIR"
         export LD_LIBRARY_PATH=$SDL12_COMPAT_DIR
     fi
     game_start /
     wait_for 60 "the packaged game's title screen ($runtime SDL)" on_title
     quit_with_escape
+    # Without a display it says so and returns 1 (a hang is cut short after 30 s).
+    (cd / && unset DISPLAY && timeout 30 "$exec_line") >"$WORK/game.out" 2>"$WORK/game.err"
+    status=$?
+    [ $status -eq 1 ] || fail "without a display the packaged game returned $status on $runtime SDL, not 1"
+    grep -q 'cannot open its window' "$WORK/game.err" ||
+        fail "without a display the packaged game said nothing on standard error ($runtime SDL)"
+    note "without a display ($runtime SDL): status 1, $(grep -m1 'cannot open' "$WORK/game.err" | head -c 120)"
 done
-# Without a display, on the classic runtime: under sdl12-compat the game finds no window then
-# but keeps running.
 unset LD_LIBRARY_PATH
-(cd / && unset DISPLAY && exec_game) >"$WORK/game.out" 2>"$WORK/game.err"
-status=$?
-[ $status -eq 1 ] || fail "without a display the packaged game returned $status, not 1"
-grep -q 'cannot open its window' "$WORK/game.err" || fail "without a display the packaged game said nothing on standard error"
-note "without a display: status 1, $(head -c 120 "$WORK/game.err")"
 
 # Purged, none of its files stays, nor a folder that no other package holds.
 apt purge quolt-defense >>"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; fail "apt-get purge quolt-defense failed"; }
