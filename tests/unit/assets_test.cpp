@@ -375,28 +375,32 @@ TEST(Assets, TurretAndIconKeepAnEmptyBorder) {
     }
 }
 
-TEST(Assets, DigitStripHoldsTenSeparateGoldDigits) {
+bool isGold(const Rgba& c) { return c.r > 170 && c.g > 110 && c.r > 1.8 * c.b; }
+
+// Every digit sits on its own opaque dark backdrop, edge to edge, so neighbouring digits join
+// into one box and a number reads over the open map; the glyphs themselves stay clear of the
+// cell's sides.
+TEST(Assets, DigitStripHoldsTenGoldDigitsEachOnItsOwnDarkBackdrop) {
     const Picture p("Numbers_320x64.png");
     ASSERT_TRUE(p.ok());
     ASSERT_EQ(p.width(), 320);
     const int dw = p.width() / 10;
-    std::vector<double> cover;
+    std::vector<int> gold;
     for (int d = 0; d < 10; ++d) {
         SCOPED_TRACE("digit " + std::to_string(d));
-        EXPECT_EQ(maxAlpha(p, d * dw, 0, d * dw + 1, p.height()), 0);
-        EXPECT_EQ(maxAlpha(p, d * dw + dw - 1, 0, d * dw + dw, p.height()), 0);
-        cover.push_back(coverage(p, d * dw, 0, d * dw + dw, p.height()));
-        EXPECT_GT(cover.back(), 0.12);
-        double r = 0, b = 0;
+        int lowestAlpha = 255, golden = 0;
         for (int y = 0; y < p.height(); ++y)
             for (int x = d * dw; x < d * dw + dw; ++x) {
-                const Rgba c = p.at(x, y);
-                r += c.r * c.a;
-                b += c.b * c.a;
+                lowestAlpha = std::min(lowestAlpha, p.alpha(x, y));
+                if (isGold(p.at(x, y))) ++golden;
             }
-        EXPECT_GT(r, 1.5 * b) << "gold, not grey";
+        EXPECT_EQ(lowestAlpha, 255) << "opaque to the cell's edges";
+        EXPECT_LT(meanLuminance(p, d * dw, 0, d * dw + 2, p.height()), 50) << "left side is backdrop";
+        EXPECT_LT(meanLuminance(p, d * dw + dw - 2, 0, d * dw + dw, p.height()), 50) << "right side is backdrop";
+        EXPECT_GT(golden, dw * p.height() / 10) << "a bold gold glyph";
+        gold.push_back(golden);
     }
-    EXPECT_NE(cover[1], cover[8]);
+    EXPECT_NE(gold[1], gold[8]);
     const Picture sign("DollarSign_64.png");
     ASSERT_TRUE(sign.ok());
     EXPECT_GT(coverage(sign, 0, 0, sign.width(), sign.height()), 0.1);
@@ -543,6 +547,64 @@ TEST(Assets, DrawnGroundShowsNoSeamBetweenNeighbourTiles) {
                 }
                 EXPECT_LE(worst, 36) << "tile " << a << (horizontal ? " left of tile " : " below tile ") << b;
             }
+        }
+    }
+}
+
+// The wave number through the game's own drawing, on the lost screen once it has faded in and
+// on the wave-end report: its two digit cells, (586..714, 545..673), must show no bare ground.
+// A point shows bare ground when it has the colour the ground alone gives it there; grass and
+// earth are laid under the cells in turns so both kinds are tried.
+TEST(Assets, WaveNumberNeverShowsBareGroundOnTheLostScreenOrTheReport) {
+    testsupport::openWindow();
+    ASSERT_EQ(chdir(assetsRoot().c_str()), 0);
+    Game game(1024.0, 768.0);
+    game.setIsInTitleScreen(false);
+    std::vector<std::vector<int>>& sol = GameProbe::sol(game);
+    for (int x = 17; x <= 22; ++x)
+        for (int y = 16; y <= 21; ++y) sol[x][y] = (x + y) % 2 ? 4 : 13;
+    auto frameOf = [&game] {
+        testsupport::beginFrame();
+        game.draw(20.0, 1000.0, 20.0);
+        std::vector<std::uint8_t> rgba(1024 * 768 * 4);
+        glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    };
+    auto at = [](const std::vector<std::uint8_t>& f, int x, int y) {
+        const std::uint8_t* p = &f[(static_cast<std::size_t>(y) * 1024 + x) * 4];
+        return Rgba{p[0], p[1], p[2], p[3]};
+    };
+    const std::vector<std::uint8_t> ground = frameOf();
+    int grass = 0, earth = 0;
+    for (int y = 545; y < 673; ++y)
+        for (int x = 586; x < 714; ++x) {
+            const Rgba c = at(ground, x, y);
+            if (c.g > c.r + 20 && c.g > c.b + 40) ++grass;
+            else if (c.r > c.g && c.g > c.b + 30) ++earth;
+        }
+    ASSERT_EQ(grass + earth, 128 * 128) << "only ground lies under the cells while playing";
+    ASSERT_GT(std::min(grass, earth), 128 * 128 / 4) << "both kinds of ground";
+
+    struct Screen {
+        const char* name;
+        bool lost;
+    };
+    for (const Screen screen : {Screen{"lost screen after its fade", true}, Screen{"wave-end report", false}}) {
+        SCOPED_TRACE(screen.name);
+        GameProbe::loos(game) = screen.lost;
+        GameProbe::timeLoos(game) = 12.0;
+        GameProbe::isInBetwenWave(game) = !screen.lost;
+        GameProbe::timeBeforeNextWave(game) = TIME_BETTWENN_WAVE - 5.0;
+        const std::vector<std::uint8_t> shown = frameOf();
+        for (int tens = 0; tens < 2; ++tens) {
+            int bare = 0, golden = 0;
+            for (int y = 545; y < 673; ++y)
+                for (int x = 650 - 64 * tens; x < 714 - 64 * tens; ++x) {
+                    if (channelDifference(at(shown, x, y), at(ground, x, y)) <= 6) ++bare;
+                    if (isGold(at(shown, x, y))) ++golden;
+                }
+            EXPECT_EQ(bare, 0) << (tens ? "tens" : "units") << " digit cell";
+            EXPECT_GT(golden, 64 * 128 / 10) << (tens ? "tens" : "units") << " digit drawn";
         }
     }
 }
