@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include <lame/lame.h>
 #include <unistd.h>
 
 #include "Game/Game.h"
@@ -610,7 +611,7 @@ TEST(Assets, WaveNumberNeverShowsBareGroundOnTheLostScreenOrTheReport) {
 }
 
 // Sound effects: 44.1 kHz 16-bit stereo files loaded through the mixer as the game does,
-// short, loud (peaks near -1 dBFS) and sounding from their first milliseconds.
+// short, loud (effects peak near -1 dBFS) and sounding from their first milliseconds.
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -647,7 +648,11 @@ TEST_F(SoundTest, EffectsAndJinglesAreShortLoudAndStartAtOnce) {
         EXPECT_LE(seconds, f.maxSeconds);
         int peak = 0;
         for (std::size_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
-        EXPECT_GT(peak, 0.8 * 32767) << "mastered loud";
+        // The jingles play four times louder: their level is checked in the mix below.
+        const bool jingle = std::string(f.path).rfind("music/", 0) == 0;
+        if (!jingle) {
+            EXPECT_GT(peak, 0.8 * 32767) << "mastered loud";
+        }
         EXPECT_LT(peak, 0.95 * 32767) << "with headroom under full scale";
         int early = 0;
         for (std::size_t i = 0; i < 2 * 441 && i < count; ++i) early = std::max(early, std::abs(static_cast<int>(samples[i])));
@@ -686,6 +691,106 @@ TEST_F(SoundTest, MusicLoopsAreLoadableCleanMp3s) {
         const double seconds = frames * 1152 / 44100.0;
         EXPECT_GE(seconds, 30.0);
         EXPECT_LE(seconds, 60.0);
+    }
+}
+
+// The balance the player hears. The mixer's volumes are fixed (of 128: music 12, effect
+// channels 10, the jingles 50 on their channel), so each file's loudness plus its volume is
+// its level in the mix. Every file peaks at -1 dBFS at most without clipping; the two loops
+// sit at one level; the effects come within 8 dB of the music; a jingle stands over the
+// battle track it interrupts, by no more than 3 dB.
+struct Loudness {
+    double rmsDb;
+    double peakDb;
+    std::size_t clipped;  // samples at full scale
+};
+
+Loudness measure(const std::vector<std::int16_t>& samples) {
+    double sum = 0.0;
+    int peak = 0;
+    std::size_t clipped = 0;
+    for (const std::int16_t v : samples) {
+        sum += double(v) * v;
+        peak = std::max(peak, std::abs(int(v)));
+        if (v >= 32767 || v <= -32768) ++clipped;
+    }
+    return {10.0 * std::log10(sum / samples.size() / (32767.0 * 32767.0)), 20.0 * std::log10(peak / 32767.0), clipped};
+}
+
+std::vector<std::int16_t> decodeWav(const std::string& path) {
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+    if (!chunk) return {};
+    const auto* first = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+    std::vector<std::int16_t> samples(first, first + chunk->alen / 2);
+    Mix_FreeChunk(chunk);
+    return samples;
+}
+
+std::vector<std::int16_t> decodeMp3(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), {});
+    hip_t decoder = hip_decode_init();
+    std::vector<short> left(1152 * 64), right(1152 * 64);
+    std::vector<std::int16_t> samples;
+    auto keep = [&](int got) {
+        for (int i = 0; i < got; ++i) {
+            samples.push_back(left[i]);
+            samples.push_back(right[i]);
+        }
+    };
+    for (std::size_t pos = 0; pos < data.size(); pos += 4096) {
+        int got = hip_decode(decoder, &data[pos], std::min<std::size_t>(4096, data.size() - pos), left.data(), right.data());
+        while (got > 0) {
+            keep(got);
+            got = hip_decode(decoder, nullptr, 0, left.data(), right.data());
+        }
+    }
+    hip_decode_exit(decoder);
+    return samples;
+}
+
+enum class Kind { Music, Effect, Jingle };
+
+struct MixEntry {
+    const char* path;
+    Kind kind;
+    double volume;  // of 128
+};
+
+TEST_F(SoundTest, MixBalanceAtTheGamesFixedVolumes) {
+    const MixEntry entries[] = {
+        {"music/Gladiators_Dubstep_RMX_v1.mp3", Kind::Music, 12}, {"music/QuoltDefense_TitleScreen.mp3", Kind::Music, 12},
+        {"sfx/EnnemyExplosion.wav", Kind::Effect, 10},    {"sfx/EnnemyGrunt.wav", Kind::Effect, 10},
+        {"sfx/TurretConstruction.wav", Kind::Effect, 10}, {"sfx/WaterStream.wav", Kind::Effect, 10},
+        {"sfx/WaterSplash.wav", Kind::Effect, 10},        {"sfx/CashRegister.wav", Kind::Effect, 10},
+        {"sfx/CoinSound.wav", Kind::Effect, 10},          {"sfx/PourWater.wav", Kind::Effect, 10},
+        {"music/QuoltDefense_GameOver.wav", Kind::Jingle, 50}, {"music/QuoltDefense_WellDone.wav", Kind::Jingle, 50},
+    };
+    std::vector<double> mix;
+    for (const MixEntry& e : entries) {
+        SCOPED_TRACE(e.path);
+        const std::string path = assetPath(e.path);
+        const std::vector<std::int16_t> samples = e.kind == Kind::Music ? decodeMp3(path) : decodeWav(path);
+        ASSERT_GT(samples.size(), 44100u) << "decoded";
+        const Loudness l = measure(samples);
+        mix.push_back(l.rmsDb + 20.0 * std::log10(e.volume / 128.0));
+        std::printf("%-38s file RMS %6.1f dB  peak %5.1f dBFS  volume %2.0f/128 (%5.1f dB)  mix RMS %6.1f dB\n", e.path,
+                    l.rmsDb, l.peakDb, e.volume, 20.0 * std::log10(e.volume / 128.0), mix.back());
+        EXPECT_LE(l.peakDb, -0.95);
+        EXPECT_EQ(l.clipped, 0u);
+    }
+    const double battle = mix[0], title = mix[1];
+    EXPECT_NEAR(title, battle, 1.5) << "the two loops at one level";
+    EXPECT_GT(battle, -33.0) << "music dense enough at its volume";
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        SCOPED_TRACE(entries[i].path);
+        if (entries[i].kind == Kind::Effect) {
+            EXPECT_GE(mix[i], battle - 8.0) << "heard over the music";
+            EXPECT_LE(mix[i], battle + 3.0);
+        } else if (entries[i].kind == Kind::Jingle) {
+            EXPECT_GE(mix[i], battle) << "a cue above the music";
+            EXPECT_LE(mix[i], battle + 3.0) << "not a jolt";
+        }
     }
 }
 
