@@ -146,11 +146,14 @@ TEST(Assets, EveryImageHasItsSizeAndLoadsAsATexture) {
     }
 }
 
-// Sprites drawn over the map must not carry a background: their corners are see-through.
+// Sprites drawn over the map must not carry a background: their corners are see-through. The
+// digits are the exception: they carry their own backdrop, checked below.
 TEST(Assets, SpritesAndPanelsHaveTransparentCorners) {
     for (const ImageFile& f : kImages) {
         const std::string name = f.name;
-        if (name == "TitleScreen.jpg" || name == "tileSet_v2_32x32.png" || name == "EndRoundPanel_1024.png") continue;
+        if (name == "TitleScreen.jpg" || name == "tileSet_v2_32x32.png" || name == "EndRoundPanel_1024.png" ||
+            name == "Numbers_320x64.png")
+            continue;
         SCOPED_TRACE(name);
         const Picture p(name);
         ASSERT_TRUE(p.ok());
