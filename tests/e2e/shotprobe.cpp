@@ -312,20 +312,32 @@ Sprite spriteOf(const Picture& sheet, double s0, double s1, double t0, double t1
     return sp;
 }
 
-// The lowest mean difference of the sprite placed anywhere in the region; gives up on a place
-// as soon as it cannot beat the best so far.
-double bestPlacement(const Picture& shot, const Region& r, const Sprite& sp) {
-    double best = 99;
-    if (sp.texels.size() < 10) return best;
+// Mean difference of the sprite with its top-left corner at (x, row); gives up (returning
+// `limit`) once it cannot come under `limit`.
+double placement(const Picture& shot, const Sprite& sp, int x, int row, double limit) {
     const double n = static_cast<double>(sp.texels.size());
-    for (int row = r.row0; row + sp.size <= r.row1; ++row)
-        for (int x = r.x0; x + sp.size <= r.x1; ++x) {
-            double sum = 0;
-            for (const Sprite::Texel& t : sp.texels) {
-                sum += channelDiff(t.c, shot.at(x + t.dx, row + t.dy));
-                if (sum >= best * n) break;
-            }
-            best = std::min(best, sum / n);
+    double sum = 0;
+    for (const Sprite::Texel& t : sp.texels) {
+        sum += channelDiff(t.c, shot.at(x + t.dx, row + t.dy));
+        if (sum >= limit * n) return limit;
+    }
+    return sum / n;
+}
+
+// The lowest mean difference (at most 99) of the sprite placed anywhere in the region of the
+// full shot: searched first in the shot at half size, then in full where that comes under
+// `coarseLimit`.
+double bestPlacement(const Picture& shot, const Picture& half, const Region& r, const Sprite& full,
+                     const Sprite& small, double coarseLimit) {
+    double best = 99;
+    if (small.texels.size() < 10) return best;
+    for (int row = r.row0 / 2; 2 * row + full.size <= r.row1; ++row)
+        for (int x = r.x0 / 2; 2 * x + full.size <= r.x1; ++x) {
+            if (placement(half, small, x, row, coarseLimit) >= coarseLimit) continue;
+            for (int py = 2 * row - 2; py <= 2 * row + 2; ++py)
+                for (int px = 2 * x - 2; px <= 2 * x + 2; ++px)
+                    if (px >= r.x0 && py >= r.row0 && px + full.size <= r.x1 && py + full.size <= r.row1)
+                        best = std::min(best, placement(shot, full, px, py, best));
         }
     return best;
 }
@@ -355,14 +367,15 @@ int death(char** argv) {
     if (!load(argv[0], shot) || !load(argv[1], grunts) || !load(argv[2], booms) || !region(shot, argv + 3, r))
         return 2;
     const Picture half = halved(shot);
-    const Region h{r.x0 / 2, r.x1 / 2, r.row0 / 2, r.row1 / 2};
     // A death holds its first frame for 0.3 s and runs through the other seven in 0.14 s:
     // a screenshot nearly always catches one of the first two.
     double burst = 99, glitch = 99;
     for (int frame = 0; frame < 2; ++frame) {
         const double s0 = frame / 8.0, s1 = s0 + 0.125;
-        burst = std::min(burst, bestPlacement(half, h, spriteOf(booms, s0, s1, 0.5, 1.0, 48)));
-        glitch = std::min(glitch, bestPlacement(half, h, spriteOf(grunts, s0, s1, 0.5, 1.0, 16)));
+        burst = std::min(burst, bestPlacement(shot, half, r, spriteOf(booms, s0, s1, 0.5, 1.0, 96),
+                                              spriteOf(booms, s0, s1, 0.5, 1.0, 48), 45));
+        glitch = std::min(glitch, bestPlacement(shot, half, r, spriteOf(grunts, s0, s1, 0.5, 1.0, 32),
+                                                spriteOf(grunts, s0, s1, 0.5, 1.0, 16), 32));
     }
     std::printf("%.2f %.2f\n", burst, glitch);
     return 0;
