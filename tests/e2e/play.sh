@@ -143,17 +143,39 @@ scenario_shoot() {
     wait_for 30 "the gauge dropping" differs_from 1 "$before" $GAUGE_TOP
     up
     sleep 1.5
-    local released; released=$(shot released)
-    sleep 2
-    same_as 0.5 "$released" $GAUGE_TOP "$(shot released-later)" || fail "the gauge kept dropping after the button was released"
+    local released; released=$(gauge_still released) || fail "the gauge kept dropping after the button was released"
 
     # Out of the turret's 300 px reach nothing fires.
     move 100 700
     down
     sleep 2
     up
-    same_as 0.5 "$released" $GAUGE_TOP "$(shot out-of-range)" || fail "the turret fired at a point out of its range"
+    gauge_back_to "$released" out-of-range || fail "the turret fired at a point out of its range"
     quit_with_escape
+}
+
+# A grunt walking behind the translucent bottle changes the gauge's pixels for a few
+# seconds; a level that dropped never comes back. So these look for a quiet moment, within
+# 10 s, rather than trust a single pair of shots.
+# gauge_still NAME: two shots 2 s apart show the same gauge; prints the second.
+gauge_still() {
+    local end=$((SECONDS + 10)) a b
+    while :; do
+        a=$(shot "$1-a")
+        sleep 2
+        b=$(shot "$1-b")
+        same_as 0.5 "$a" $GAUGE_TOP "$b" && { echo "$b"; return 0; }
+        [ $SECONDS -ge $end ] && return 1
+    done
+}
+# gauge_back_to REF NAME: a shot shows the gauge of REF again.
+gauge_back_to() {
+    local end=$((SECONDS + 10))
+    while :; do
+        same_as 0.5 "$1" $GAUGE_TOP "$(shot "$2")" && return 0
+        [ $SECONDS -ge $end ] && return 1
+        sleep 1
+    done
 }
 
 case "${1:-}" in
