@@ -152,13 +152,19 @@ volley_at() {
     move "$1" "$2"
     down
     local i burst glitch
-    for i in $(seq 1 16); do
+    # The game is held still while each shot is taken and searched, then let run for about two
+    # frames: its time advances by frames, not by the clock, so no death slips between shots.
+    for i in $(seq 1 60); do
+        kill -STOP "$GPID"
         poll_shot death
         read -r burst glitch < <("$PROBE" death "$SHOT" "$(img QuoltDefense_grunts.PNG)" \
             "$(img QuoltDefense_explosions_64.png)" $FIELD)
-        lt "$burst" $BURST_LIMIT || continue
+        kill -CONT "$GPID"
+        sleep 0.04
+        lt "$burst" $BURST_LIMIT || lt "$glitch" $GLITCH_LIMIT || continue
         note "$(basename "$SHOT"): burst $burst, glitch $glitch"
         [ -s "$out/screenshot-deaths.png" ] || cp "$SHOT" "$out/screenshot-deaths.png"
+        # A glitched death is the rarer sight: it is kept even without a burst beside it.
         if lt "$glitch" $GLITCH_LIMIT; then
             cp "$SHOT" "$out/screenshot-deaths.png"
             up
