@@ -46,9 +46,6 @@ void digitQuad(int d, double x0, double w, double h) {
 // Money paid per unit of pure water left after a wave.
 const double argentParWater = 20.0;
 
-// The standard grunt of every wave.
-Ennemi standardGrunt() { return Ennemi(Vecteur2D(0.0), 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1"); }
-
 }
 
 std::uint32_t (*Game::spawnSeed)() = clockNanoseconds;
@@ -541,6 +538,10 @@ void Game::dessinerTourelleGrisee(const int& x, const int& y) const {
     glColor4d(1, 1, 1, 1);
 }
 
+Ennemi standardGrunt(const Vecteur2D& at) { return Ennemi(at, 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1"); }
+
+Weapon standardTurret(const Vecteur2D& at) { return Weapon(at, "", 1.0, 300.0, 300.0, 50.0, 1.0, 10.0, 10.0, 80.0); }
+
 void Game::poserTourelle(const int& x, const int& y) {
     const Vecteur2D weaponPlace(x - x % 32, y - y % 32);
     bool conflict = weaponPlace.distance(m_tower.getPos()) < 70.0;
@@ -548,8 +549,7 @@ void Game::poserTourelle(const int& x, const int& y) {
         if (weaponPlace.distance(w->getPos()) < 50.0) conflict = true;
 
     if (!conflict && argent - Weapon::price >= 0) {
-        const Weapon turret(weaponPlace, "", 1.0, 300.0, 300.0, 50.0, 1.0, 10.0, 10.0, 80.0);
-        addWeapon(turret);
+        addWeapon(standardTurret(weaponPlace));
         argent -= Weapon::price;
         Mix_PlayChannelTimed(-1, Weapon::son_construct, 0, -1);
     }

@@ -26,9 +26,6 @@ protected:
     static Beam shot(double x, double y, double dx, double dy, double speed = 80.0) {
         return Beam(10.0, speed, 300.0, Vecteur2D(x, y), 50.0, 10.0, Vecteur2D(dx, dy));
     }
-    static Ennemi grunt() {
-        return Ennemi(Vecteur2D(0.0, 0.0), 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1");
-    }
 
     Game game{1024.0, 768.0};
 };
@@ -88,8 +85,8 @@ TEST_F(BeamTest, SplashTimeline) {
     testsupport::SilentSound splash(Beam::son_splash);
 
     Beam b = shot(100.0, 100.0, 1.0, 0.0);
-    Ennemi first = grunt();
-    Ennemi second = grunt();
+    Ennemi first = standardGrunt();
+    Ennemi second = standardGrunt();
     b.onCollideEnnemi(&first);
     b.onCollideEnnemi(&second);
     EXPECT_TRUE(b.getExplose());

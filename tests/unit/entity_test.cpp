@@ -31,8 +31,11 @@ public:
 const ::testing::Environment* const windowEnvironment =
     ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
 
-Ennemi grunt(double x, double y, double w = 20.0, double h = 20.0, double speed = 10.0) {
-    return Ennemi(Vecteur2D(x, y), 100.0, speed, 10.0, w, h, "test Dummy 1");
+Ennemi grunt(double x, double y) { return standardGrunt(Vecteur2D(x, y)); }
+
+// The standard grunt with another collision box.
+Ennemi sizedGrunt(double x, double y, double w, double h) {
+    return Ennemi(Vecteur2D(x, y), 100.0, 10.0, 10.0, w, h, "test Dummy 1");
 }
 
 // The game's beam: width 10, speed 80, range 300, damage 50, length 10.
@@ -40,14 +43,11 @@ Beam beam(double x, double y, double dx = 1.0, double dy = 0.0) {
     return Beam(10.0, 80.0, 300.0, Vecteur2D(x, y), 50.0, 10.0, Vecteur2D(dx, dy));
 }
 
-// The game's turret.
-Weapon turret(double x, double y) {
-    return Weapon(Vecteur2D(x, y), "", 1.0, 300.0, 300.0, 50.0, 1.0, 10.0, 10.0, 80.0);
-}
+Weapon turret(double x, double y) { return standardTurret(Vecteur2D(x, y)); }
 
 TEST(EntityTest, ExtentsAndFlagsOfEachKind) {
     Tower t(Vecteur2D(0.0, 0.0));
-    Ennemi e = grunt(0.0, 0.0, 21.0, 23.0);
+    Ennemi e = sizedGrunt(0.0, 0.0, 21.0, 23.0);
     Beam b(11.0, 80.0, 300.0, Vecteur2D(0.0, 0.0), 50.0, 13.0, Vecteur2D(1.0, 0.0));
     Weapon w = turret(0.0, 0.0);
     struct Row {
@@ -90,14 +90,14 @@ TEST(EntityTest, CirclesMustOverlapStrictly) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         Ennemi a = grunt(100.0, 100.0);
-        Ennemi b = grunt(r.bx, r.by, 20.0, r.bHeight);
+        Ennemi b = sizedGrunt(r.bx, r.by, 20.0, r.bHeight);
         EXPECT_EQ(a.isColliding(b), r.touching);
         EXPECT_EQ(b.isColliding(a), r.touching);
     }
 }
 
 TEST(EntityTest, NeverWithItselfNorATurretNorWhenInactive) {
-    Ennemi huge = grunt(100.0, 100.0, 1e6, 1e6);
+    Ennemi huge = sizedGrunt(100.0, 100.0, 1e6, 1e6);
     EXPECT_FALSE(huge.isColliding(huge));
 
     Ennemi e = grunt(100.0, 100.0);

@@ -360,7 +360,7 @@ TEST_F(SimulationTest, GruntsAreReleasedOnePerSecondWhilePlayingAndCatchUp) {
     };
     auto fiveGrunts = [this] {
         Wave w(1.0);
-        w.addEnnemi(Ennemi(Vecteur2D(0.0), 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1"), 5);
+        w.addEnnemi(standardGrunt(), 5);
         GameProbe::waves(game)[0] = w;
     };
 
@@ -419,7 +419,7 @@ TEST_F(SimulationTest, TheCollisionPassDispatchesExactlyTheTouchingPairs) {
     const double distances[] = {0.0, 10.0, 30.0, 49.7, 50.5, 60.0, 200.0, 5000.0, 1.0e6};
     const double angles[] = {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0};
     Wave w(0.0);
-    w.addEnnemi(Ennemi(Vecteur2D(0.0), 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1"), 9);
+    w.addEnnemi(standardGrunt(), 9);
     GameProbe::waves(game)[0] = w;
     leaveTitle();
     step();
@@ -441,7 +441,7 @@ TEST_F(SimulationTest, TheCollisionPassDispatchesExactlyTheTouchingPairs) {
 // lingers on the grunt does no further harm.
 TEST_F(SimulationTest, ABeamHitsAGruntOnceAndSplashes) {
     Wave w(0.0);
-    w.addEnnemi(Ennemi(Vecteur2D(0.0), 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1"), 1);
+    w.addEnnemi(standardGrunt(), 1);
     GameProbe::waves(game)[0] = w;
     game.poserTourelle(608, 352);
     leaveTitle();
@@ -469,7 +469,7 @@ TEST_F(SimulationTest, ABeamHitsAGruntOnceAndSplashes) {
 
 // A turret joins the game as a copy: the caller keeps its own, in both forms.
 TEST_F(SimulationTest, AddWeaponStoresACopy) {
-    Weapon mine(Vecteur2D(608.0, 352.0), "", 1.0, 300.0, 300.0, 50.0, 1.0, 10.0, 10.0, 80.0);
+    Weapon mine = standardTurret(Vecteur2D(608.0, 352.0));
     game.addWeapon(mine);
     game.addWeapon(&mine);
     ASSERT_EQ(game.getWeapons().size(), 2u);
