@@ -11,19 +11,16 @@
 #include <set>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <GL/gl.h>
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "BenchScenes.h"
-#include "Entity/Beam.h"
 #include "Entity/Ennemi.h"
 #include "Entity/Weapon.h"
 #include "Game/Game.h"
-#include "Tessik.h"
 #include "support/GameProbe.h"
+#include "support/TestResources.h"
+#include "support/TestSound.h"
 #include "support/TestWindow.h"
 
 using namespace benchscenes;
@@ -113,24 +110,17 @@ void sceneBenchmark(benchmark::State& state, Scene scene) {
 void BM_Update(benchmark::State& state, Scene scene) { sceneBenchmark<false>(state, scene); }
 void BM_Frame(benchmark::State& state, Scene scene) { sceneBenchmark<true>(state, scene); }
 
-std::set<GLuint> liveNames() {
-    std::set<GLuint> names;
-    for (GLuint n = 1; n <= 4096; ++n)
-        if (glIsTexture(n)) names.insert(n);
-    return names;
-}
-
 // Construction of a Game and its first drawn frame, from cold: every texture the
 // iteration made (shared pictures included) is deleted again before the next one.
 void BM_StartUp(benchmark::State& state) {
-    const std::set<GLuint> before = liveNames();
+    const std::set<GLuint> before = testsupport::liveTextureNameSet();
     for (auto _ : state) {
         {
             Game fresh(1024.0, 768.0);
             drawFrame(fresh, 0, 0);  // the title screen, as the program's first frame
         }
         state.PauseTiming();
-        for (GLuint n : liveNames())
+        for (GLuint n : testsupport::liveTextureNameSet())
             if (!before.count(n)) glDeleteTextures(1, &n);
         state.ResumeTiming();
     }
@@ -157,15 +147,6 @@ void BM_Shot(benchmark::State& state) {
     state.counters["new_textures"] = testsupport::liveTextureNames() - namesBefore;
 }
 
-long residentKiB() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return resident * sysconf(_SC_PAGESIZE) / 1024;
-}
-
 // A long game: 20 turrets hosing the nearest grunt, the player clicking on at once after
 // each wave, until 10,000 shots and 50 waves; every 200th frame is drawn. Memory and
 // texture names are read after the first 5 waves (warm) and at the end.
@@ -177,6 +158,7 @@ void BM_LongRun(benchmark::State& state) {
         placeTurrets(g, 20, 160);
         long shots = 0, frames = 0, warmKiB = 0;
         int warmNames = 0;
+        bool warm = false;
         while (shots < 10000 || g.getCurrentWave() < 50) {
             if (g.getIsInBetwenWave() && !g.isContinueToPlay()) g.setContinueToPlay(true);
             const double before = g.getTower().getWater();
@@ -189,8 +171,9 @@ void BM_LongRun(benchmark::State& state) {
             Tower& tower = GameProbe::tower(g);
             if (tower.getPureWaterLeft() < 40) tower.refil(tower.getCapacity());
             if (++frames % 200 == 0) drawFrame(g, aim[0], aim[1]);
-            if (warmKiB == 0 && g.getCurrentWave() == 5) {
-                warmKiB = residentKiB();
+            if (!warm && g.getCurrentWave() == 5) {
+                warm = true;
+                warmKiB = testsupport::residentKiB();
                 warmNames = testsupport::liveTextureNames();
             }
         }
@@ -200,7 +183,7 @@ void BM_LongRun(benchmark::State& state) {
         state.counters["waves"] = static_cast<double>(g.getCurrentWave());
         state.counters["frames"] = static_cast<double>(frames);
         state.counters["maxrss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-        state.counters["rss_growth_MiB"] = static_cast<double>(residentKiB() - warmKiB) / 1024.0;
+        state.counters["rss_growth_MiB"] = static_cast<double>(testsupport::residentKiB() - warmKiB) / 1024.0;
         state.counters["textures_warm"] = warmNames;
         state.counters["textures_end"] = testsupport::liveTextureNames();
     }
@@ -235,19 +218,7 @@ int main(int argc, char** argv) {
     Game::spawnSeed = fixedSpawnSeed;
 
     // The sounds play as in the game (the mixer's dummy driver under bench/run).
-    SDL_InitSubSystem(SDL_INIT_AUDIO);
-    const bool audio = Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == 0;
-    if (audio) {
-        Mix_AllocateChannels(10);
-        loadSounds();
-    }
-
-    benchmark::RunSpecifiedBenchmarks();
+    testsupport::withGameSounds([] { benchmark::RunSpecifiedBenchmarks(); });
     benchmark::Shutdown();
-
-    if (audio) {
-        freeSounds();
-        Mix_CloseAudio();
-    }
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "Game/Game.h"
 #include "support/GameProbe.h"
 #include "sdlglutils.h"
+#include "support/TestSound.h"
 #include "support/TestWindow.h"
 
 namespace {
@@ -551,14 +552,7 @@ TEST(Assets, DrawnGroundShowsNoSeamBetweenNeighbourTiles) {
 // short, loud (peaks near -1 dBFS) and sounding from their first milliseconds.
 class SoundTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024), 0) << Mix_GetError();
-    }
-    void TearDown() override {
-        Mix_CloseAudio();
-        SDL_Quit();
-    }
+    void SetUp() override { ASSERT_TRUE(testsupport::openAudio()) << Mix_GetError(); }
 };
 
 struct SoundFile {

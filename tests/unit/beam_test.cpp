@@ -12,16 +12,14 @@
 #include "Entity/Ennemi.h"
 #include "Game/Game.h"
 #include "support/TestSound.h"
-#include "support/TestWindow.h"
+#include "support/WindowTest.h"
 
 namespace {
 
 const double step = 0.02;
 
-class BeamTest : public ::testing::Test {
+class BeamTest : public testsupport::WindowTest {
 protected:
-    static void SetUpTestSuite() { testsupport::openWindow(); }
-
     // The game's beam: width 10, range 300, damage 50, length 10, at the given speed.
     static Beam shot(double x, double y, double dx, double dy, double speed = 80.0) {
         return Beam(10.0, speed, 300.0, Vecteur2D(x, y), 50.0, 10.0, Vecteur2D(dx, dy));

@@ -14,17 +14,15 @@
 #include "Entity/Tower.h"
 #include "Game/Game.h"
 #include "support/TestSound.h"
-#include "support/TestWindow.h"
+#include "support/WindowTest.h"
 
 namespace {
 
 const double step = 0.02;
 
 // The game's tower stands at (512, 352); a grunt's update reads it from the game.
-class EnnemiTest : public ::testing::Test {
+class EnnemiTest : public testsupport::WindowTest {
 protected:
-    static void SetUpTestSuite() { testsupport::openWindow(); }
-
     static Ennemi grunt(double x, double y) { return standardGrunt(Vecteur2D(x, y)); }
     // The standard grunt walking at another speed.
     static Ennemi walker(double x, double y, double speed) {

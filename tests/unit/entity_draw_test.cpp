@@ -23,6 +23,7 @@
 #include "Game/Game.h"
 #include "support/TestAssets.h"
 #include "support/TestWindow.h"
+#include "support/WindowTest.h"
 
 // Every number the drawing code hands to the colour, vertex and texture-coordinate calls, while
 // a test listens. The driver clamps a NaN colour before feedback or the screen could show it,
@@ -152,9 +153,8 @@ Tower towerWithWhiteWater(const Vecteur2D& position) {
     return tower;
 }
 
-class EntityDrawTest : public ::testing::Test {
+class EntityDrawTest : public testsupport::WindowTest {
 protected:
-    static void SetUpTestSuite() { testsupport::openWindow(); }
 };
 
 TEST_F(EntityDrawTest, HalfFullPollutedTowerShowsItsWaterBetween31And95) {

@@ -19,17 +19,12 @@
 #include "Wave/Wave.h"
 #include "support/GameProbe.h"
 #include "support/TestSound.h"
-#include "support/TestWindow.h"
+#include "support/WindowTest.h"
 
 namespace {
 
 // Every entity constructor loads its pictures, which needs the OpenGL window.
-class WindowEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { testsupport::openWindow(); }
-};
-const ::testing::Environment* const windowEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+class EntityTest : public testsupport::WindowTest {};
 
 Ennemi grunt(double x, double y) { return standardGrunt(Vecteur2D(x, y)); }
 
@@ -45,7 +40,7 @@ Beam beam(double x, double y, double dx = 1.0, double dy = 0.0) {
 
 Weapon turret(double x, double y) { return standardTurret(Vecteur2D(x, y)); }
 
-TEST(EntityTest, ExtentsAndFlagsOfEachKind) {
+TEST_F(EntityTest, ExtentsAndFlagsOfEachKind) {
     Tower t(Vecteur2D(0.0, 0.0));
     Ennemi e = sizedGrunt(0.0, 0.0, 21.0, 23.0);
     Beam b(11.0, 80.0, 300.0, Vecteur2D(0.0, 0.0), 50.0, 13.0, Vecteur2D(1.0, 0.0));
@@ -72,7 +67,7 @@ TEST(EntityTest, ExtentsAndFlagsOfEachKind) {
     }
 }
 
-TEST(EntityTest, CirclesMustOverlapStrictly) {
+TEST_F(EntityTest, CirclesMustOverlapStrictly) {
     struct Row {
         const char* what;
         double bx, by;
@@ -96,7 +91,7 @@ TEST(EntityTest, CirclesMustOverlapStrictly) {
     }
 }
 
-TEST(EntityTest, NeverWithItselfNorATurretNorWhenInactive) {
+TEST_F(EntityTest, NeverWithItselfNorATurretNorWhenInactive) {
     Ennemi huge = sizedGrunt(100.0, 100.0, 1e6, 1e6);
     EXPECT_FALSE(huge.isColliding(huge));
 
@@ -122,7 +117,7 @@ TEST(EntityTest, NeverWithItselfNorATurretNorWhenInactive) {
     EXPECT_FALSE(there.isColliding(b));
 }
 
-TEST(EntityTest, CellConversions) {
+TEST_F(EntityTest, CellConversions) {
     struct ToCell {
         double x, y;
         double column, row;
@@ -160,7 +155,7 @@ TEST(EntityTest, CellConversions) {
 }
 
 // One row per ordered pair: what a->collide(b) does to the two sides.
-TEST(EntityTest, DoubleDispatchEffects) {
+TEST_F(EntityTest, DoubleDispatchEffects) {
     // The turret has a beam of its own in flight, fired with water from another tower: a
     // touch on the turret must leave it alone.
     struct Scene {
@@ -227,7 +222,7 @@ TEST(EntityTest, DoubleDispatchEffects) {
 }
 
 // The game's collision pass finds every touching pair before dispatching any of them.
-class CollisionPassTest : public ::testing::Test {
+class CollisionPassTest : public testsupport::WindowTest {
 protected:
     Game game{1024.0, 768.0};
 };

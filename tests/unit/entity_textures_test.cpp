@@ -8,6 +8,7 @@
 #include "Entity/Beam.h"
 #include "Entity/Ennemi.h"
 #include "Game/Game.h"
+#include "support/TestResources.h"
 #include "support/TestWindow.h"
 
 namespace {

@@ -12,17 +12,13 @@
 #include "Tessik.h"
 #include "support/GameProbe.h"
 #include "support/TestEvents.h"
-#include "support/TestWindow.h"
+#include "support/WindowTest.h"
 
 namespace {
 
 using testsupport::keyDown;
 using testsupport::motion;
 using testsupport::mouseButton;
-
-struct Window {
-    Window() { testsupport::openWindow(); }
-};
 
 SDL_Event press(Uint16 x, Uint16 y, Uint8 which = SDL_BUTTON_LEFT) { return mouseButton(SDL_MOUSEBUTTONDOWN, which, x, y); }
 SDL_Event release(Uint8 which = SDL_BUTTON_LEFT) { return mouseButton(SDL_MOUSEBUTTONUP, which, 0, 0); }
@@ -38,7 +34,7 @@ Uint32 fakeTicks() { return g_now; }
 void fakeDelay(Uint32 ms) { g_now += ms; }
 const FrameClock kFakeClock{fakeTicks, fakeDelay};
 
-class LoopTest : public ::testing::Test {
+class LoopTest : public testsupport::WindowTest {
 protected:
     // The start of a frame of the main loop.
     void newFrame() { state.gameStart = false; }
@@ -63,7 +59,6 @@ protected:
         return g_now - before;
     }
 
-    Window window;
     Game game{1024.0, 768.0};
     LoopState state;
     Uint32 dernierTemps = g_now;

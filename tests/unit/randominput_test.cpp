@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <GL/gl.h>
 
 #include "Game/Game.h"
 #include "Tessik.h"
-#include "support/TestEvents.h"
+#include "support/BuildAssetsTest.h"
 #include "support/GameProbe.h"
+#include "support/TestEvents.h"
 #include "support/TestWindow.h"
 
 namespace {
@@ -176,15 +175,7 @@ std::string brokenInvariant(Game& game, const LoopState& state) {
     return "";
 }
 
-class RandomInputTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (const char* dir = std::getenv("QUOLT_ASSETS_DIR")) {
-            ASSERT_EQ(chdir(dir), 0) << dir;
-        }
-        testsupport::openWindow();
-    }
-};
+class RandomInputTest : public testsupport::BuildAssetsTest {};
 
 TEST_F(RandomInputTest, InvariantsHoldOnEveryFrameOfThousandsOfSequences) {
     struct SeedSource {

@@ -18,12 +18,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "Game/Game.h"
 #include "Tessik.h"
-#include "support/TestEvents.h"
+#include "support/BuildAssetsTest.h"
 #include "support/GameProbe.h"
+#include "support/TestEvents.h"
 #include "support/TestWindow.h"
 
 namespace {
@@ -341,15 +340,7 @@ std::string unifiedDiff(const std::filesystem::path& expected, const std::string
     return diff;
 }
 
-class ReplayTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (const char* dir = std::getenv("QUOLT_ASSETS_DIR")) {
-            ASSERT_EQ(chdir(dir), 0) << dir;
-        }
-        testsupport::openWindow();
-    }
-};
+class ReplayTest : public testsupport::BuildAssetsTest {};
 
 TEST_F(ReplayTest, RecordedGamePlaysOutAsExpected) {
     if (envSet("QUOLT_REPLAY_RECORD")) recordScript(replayDir / "script.txt");

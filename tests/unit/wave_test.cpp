@@ -12,14 +12,12 @@
 #include "Game/Game.h"
 #include "Wave/Wave.h"
 #include "support/GameProbe.h"
-#include "support/TestWindow.h"
+#include "support/WindowTest.h"
 
 namespace {
 
-class WaveTest : public ::testing::Test {
+class WaveTest : public testsupport::WindowTest {
 protected:
-    static void SetUpTestSuite() { testsupport::openWindow(); }
-
     // The standard grunt with less health.
     static Ennemi weakGrunt(double health) {
         return Ennemi(Vecteur2D(0.0, 0.0), health, 10.0, 10.0, 20.0, 20.0, "test Dummy 1");

@@ -10,16 +10,14 @@
 #include "Entity/Tower.h"
 #include "Entity/Weapon.h"
 #include "Game/Game.h"
-#include "support/TestWindow.h"
+#include "support/WindowTest.h"
 
 namespace {
 
 const double step = 0.02;
 
-class WeaponTest : public ::testing::Test {
+class WeaponTest : public testsupport::WindowTest {
 protected:
-    static void SetUpTestSuite() { testsupport::openWindow(); }
-
     // The game's turret at (100, 100), with another cooldown.
     static Weapon turretWithCooldown(double cooldown) {
         return Weapon(Vecteur2D(100.0, 100.0), "", 1.0, 300.0, 300.0, 50.0, cooldown, 10.0, 10.0, 80.0);
