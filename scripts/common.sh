@@ -9,10 +9,11 @@ BUILD_PACKAGES=(
   libcairo2-dev libjpeg-dev libmp3lame-dev fonts-comfortaa fonts-dejavu-core
 )
 # What the test pass needs on top: GoogleTest, a virtual X server, input and screenshots,
-# the sanitizer runtime, the fuzzer and the desktop-file validators.
+# the sanitizer runtime, the fuzzer, the desktop-file validators and the layout check.
 TEST_PACKAGES=(
   libgtest-dev xvfb xauth x11-utils xdotool imagemagick
   clang libclang-rt-14-dev desktop-file-utils appstream
+  git clang-format-14
 )
 
 # The benchmark's own needs (not part of the test pass).
