@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_REVERB_H
+#define ASSETGEN_REVERB_H
 
 #include "AudioBuffer.h"
 
@@ -59,3 +60,5 @@ inline AudioBuffer masterLoop(const AudioBuffer& mix) {
     master.normalise(-1.0);
     return master;
 }
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_SOUNDS_H
+#define ASSETGEN_SOUNDS_H
 
 #include "AudioBuffer.h"
 
@@ -21,3 +22,5 @@ AudioBuffer battleTrack();
 
 // Shared finish of every effect and jingle: a little room, loud mastering, no tail silence.
 AudioBuffer finishEffect(const AudioBuffer& dry, double roomSize, double wet);
+
+#endif
