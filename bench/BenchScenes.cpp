@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include "sdlglutils.h"
 #include "support/GameProbe.h"
 #include "support/TestWindow.h"
 
@@ -14,6 +15,16 @@ namespace benchscenes {
 void drawFrame(const Game& game, double mouseX, double mouseY) {
     testsupport::beginFrame();
     game.draw(20.0, mouseX, mouseY);
+    glFinish();
+}
+
+void drawFloor(const Game& game) {
+    testsupport::beginFrame();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, GameProbe::titleTexture(game));
+    drawTexturedQuad(0, 0, 1024, 768);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
     glFinish();
 }
 
@@ -109,6 +120,28 @@ void stress(Game& game, std::size_t grunts, std::size_t turrets) {
     }
     tower.refil(tower.getCapacity());
     if (beamCount(game) != turrets) throw std::runtime_error("not every turret fired");
+}
+
+void ring(Game& game, std::size_t grunts, double radius) {
+    leaveTitle(game);
+    releaseWave(game, 1);
+    const Ennemi grunt = game.getWaves()[1].getEnnemisInGame().front();
+    Wave crowd(1.0);
+    crowd.addEnnemi(grunt, static_cast<unsigned int>(grunts));
+    const Vecteur2D tower = game.getTower().getPos();
+    for (std::size_t i = 0; i < grunts; ++i) {
+        const double a = 2 * M_PI * static_cast<double>(i) / static_cast<double>(grunts);
+        crowd.spawnEnnemi(Vecteur2D(tower[0] + radius * std::cos(a), tower[1] + radius * std::sin(a)));
+    }
+    GameProbe::waves(game)[1] = crowd;
+    GameProbe::time(game) = 0;
+}
+
+void wave20(Game& game) {
+    leaveTitle(game);
+    placeTurrets(game, 20, 160);
+    releaseWave(game, 20);
+    run(game, 1000);
 }
 
 std::size_t beamCount(const Game& game) {

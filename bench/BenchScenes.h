@@ -14,6 +14,10 @@ namespace benchscenes {
 // software renderer's work is inside the measurement.
 void drawFrame(const Game& game, double mouseX, double mouseY);
 
+// The floor of every frame on this renderer: clear, one full-screen quad of the title
+// picture (the game's own, mipmapped) and glFinish.
+void drawFloor(const Game& game);
+
 // Leaves the title screen, as the first key press does.
 void leaveTitle(Game& game);
 
@@ -42,6 +46,12 @@ void clearWave(Game& game);
 // `grunts` grunts scattered around the tower between 150 and 450 px, and `turrets`
 // turrets within 300 px of it, each having just fired once at the tower: one beam each.
 void stress(Game& game, std::size_t grunts, std::size_t turrets);
+
+// `grunts` grunts evenly on a ring of `radius` px around the tower, all walking in.
+void ring(Game& game, std::size_t grunts, double radius);
+
+// Wave 20 (60 grunts) walking into 20 turrets; then hold the button with holdOnNearest.
+void wave20(Game& game);
 
 // Beams in flight or splashing, over every turret.
 std::size_t beamCount(const Game& game);

@@ -66,10 +66,7 @@ Setup build(Scene scene) {
             run(g, 1500);  // the grunts walk into the turrets' range
             return {250, true};
         case Scene::Wave20:
-            leaveTitle(g);
-            placeTurrets(g, 20, 160);
-            releaseWave(g, 20);
-            run(g, 1000);
+            wave20(g);
             return {100, true};
         case Scene::BetweenWaves:
             placeTurrets(g, 2, 100);
@@ -105,6 +102,11 @@ void sceneBenchmark(benchmark::State& state, Scene scene) {
     }
     state.counters["grunts"] = benchmark::Counter(grunts, benchmark::Counter::kAvgIterations);
     state.counters["beams"] = benchmark::Counter(beams, benchmark::Counter::kAvgIterations);
+}
+
+// The floor the frames are compared with, on the same Game's title picture.
+void BM_Floor(benchmark::State& state) {
+    for (auto _ : state) drawFloor(game());
 }
 
 void BM_Update(benchmark::State& state, Scene scene) { sceneBenchmark<false>(state, scene); }
@@ -200,6 +202,7 @@ BENCHMARK_CAPTURE(BM_Update, wave1, Scene::Wave1)->Unit(benchmark::kMicrosecond)
 BENCHMARK_CAPTURE(BM_Update, wave20_20turrets, Scene::Wave20)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Update, between_waves, Scene::BetweenWaves)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Update, stress_1000grunts_200beams, Scene::Stress)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, title, Scene::Title)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, wave1, Scene::Wave1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, wave20_20turrets, Scene::Wave20)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
-# Shared by scripts/play and scripts/test: the one package list and the install step.
+# Shared by scripts/play, scripts/test and scripts/package: the one package list and the install step.
 # Sourced, not run.
 
-# Everything the game and its asset generator need to build and run.
+# Everything the game and its asset generator need to build and run; debian/control's
+# Build-Depends lists the same packages (tests/package/builddeps.sh checks that).
 BUILD_PACKAGES=(
   g++ cmake make pkg-config
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
@@ -9,15 +10,20 @@ BUILD_PACKAGES=(
   libcairo2-dev libjpeg-dev libmp3lame-dev fonts-comfortaa fonts-dejavu-core
 )
 # What the test pass needs on top: GoogleTest, a virtual X server, input and screenshots,
-# the sanitizer runtime, the fuzzer, the desktop-file validators and the layout check.
+# the sanitizer runtime, the fuzzer, the desktop-file validators, the manual page reader,
+# the second SDL 1.2 runtime (sdl12-compat, beside the classic one) that every test also runs on
+# and the layout check.
 TEST_PACKAGES=(
   libgtest-dev xvfb xauth x11-utils xdotool imagemagick
-  clang libclang-rt-14-dev desktop-file-utils appstream
+  clang libclang-rt-14-dev desktop-file-utils appstream man-db libsdl1.2-compat
   git clang-format-14
 )
 
+# What scripts/package needs on top of the build packages to make and check the .deb.
+PACKAGE_PACKAGES=(debhelper dpkg-dev fakeroot lintian)
+
 # The benchmark's own needs (not part of the test pass).
-BENCH_PACKAGES=(libbenchmark-dev xvfb xauth)
+BENCH_PACKAGES=(libbenchmark-dev xvfb xauth gnuplot-nox)
 
 ROOT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <sstream>
+#include <string>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -25,6 +28,49 @@ void leaveTitleScreen(Game& game, Mix_Music* musique) {
 }
 
 Mix_Chunk* loadEffect(const char* path) { return Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1); }
+
+// SDL's reason with the advice a player needs: its own text ("OpenGL not available") does
+// not say what is missing.
+void reportNoWindow(const char* reason) {
+    std::fprintf(stderr,
+                 "Quolt Defense INC. cannot open its window (%s). It needs a graphical "
+                 "desktop: check that DISPLAY names a running X server.\n",
+                 reason);
+}
+
+// Every picture and sound is read from ./Assets: without that folder the game would play a
+// blank, silent window.
+bool reportMissingAssets() {
+    std::error_code error;
+    if (std::filesystem::is_directory("Assets", error)) return false;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    std::fprintf(stderr,
+                 "Quolt Defense INC. cannot find its pictures and sounds in ./Assets (%s). "
+                 "Start it with the quolt-defense launcher, with scripts/play, or from the "
+                 "folder that holds Assets/.\n",
+                 (here / "Assets").c_str());
+    return true;
+}
+
+// SDL 2 takes a comma-separated list of drivers to try in SDL_VIDEODRIVER.
+bool namedIn(const char* driver, const char* list) {
+    std::istringstream items(list);
+    std::string item;
+    while (std::getline(items, item, ','))
+        if (SDL_strcasecmp(item.c_str(), driver) == 0) return true;
+    return false;
+}
+
+// Without a display SDL 2 settles on a driver that draws into memory: the game would run
+// in a window nobody can see or close.
+bool reportUnseenWindow() {
+    char driver[32];
+    if (!SDL_VideoDriverName(driver, sizeof driver)) return false;
+    if (!unseenVideoDriver(driver, std::getenv("SDL_VIDEODRIVER"))) return false;
+    const std::string reason = std::string("no display; SDL fell back to its invisible ") + driver + " video driver";
+    reportNoWindow(reason.c_str());
+    return true;
+}
 
 void drawPauseButton(GLuint texture) {
     glEnable(GL_TEXTURE_2D);
@@ -106,6 +152,12 @@ void handleEvent(LoopState& state, Game& game, const SDL_Event& event, Mix_Music
         default:
             break;
     }
+}
+
+bool unseenVideoDriver(const char* driver, const char* asked) {
+    bool unseen = false;
+    for (const char* name : {"offscreen", "dummy", "evdev"}) unseen = unseen || SDL_strcasecmp(driver, name) == 0;
+    return unseen && !(asked && namedIn(driver, asked));
 }
 
 void loadSounds() {
@@ -193,6 +245,10 @@ int SDL_main(int, char**) {
     try {
         srand(static_cast<unsigned int>(std::time(nullptr)));
         SDL_Init(SDL_INIT_VIDEO);
+        if (reportUnseenWindow() || reportMissingAssets()) {
+            SDL_Quit();
+            return 1;
+        }
         SDL_WM_SetCaption("Quolt Defense INC.", nullptr);
         setUpMixer();
         Mix_Music* musique_gladiator = Mix_LoadMUS("Assets/music/Gladiators_Dubstep_RMX_v1.mp3");
@@ -200,11 +256,7 @@ int SDL_main(int, char**) {
         // Without a window there is no OpenGL context to draw with: stop here.
         SDL_Surface* ecran = SDL_SetVideoMode(1024, 768, 32, SDL_OPENGL);
         if (!ecran) {
-            // SDL's own text ("OpenGL not available") does not tell a player what is missing.
-            std::fprintf(stderr,
-                         "Quolt Defense INC. cannot open its window (%s). It needs a graphical "
-                         "desktop: check that DISPLAY names a running X server.\n",
-                         SDL_GetError());
+            reportNoWindow(SDL_GetError());
             Mix_FreeMusic(musique_gladiator);
             Mix_CloseAudio();
             SDL_Quit();

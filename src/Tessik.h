@@ -50,6 +50,11 @@ void playTitleMusic();
 // alpha blending and resets the model-view matrix.
 void setUpFrame();
 
+// True when SDL's video driver `driver` draws where no person can see (offscreen, dummy,
+// evdev) and `asked`, the SDL_VIDEODRIVER setting (null when unset; SDL 2 takes a comma list),
+// does not name it: a driver the player asked for is theirs to use.
+bool unseenVideoDriver(const char* driver, const char* asked);
+
 // Loads every sound effect and the title music into the sound members of the classes that
 // play them, in the game's order; a file that cannot be loaded leaves its member empty.
 void loadSounds();

@@ -42,4 +42,7 @@ set_tests_properties(assets_deterministic PROPERTIES TIMEOUT 300)
 if(TARGET assets_test)
   add_dependencies(assets_test assets)
   target_compile_definitions(assets_test PRIVATE QUOLT_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  # The mix check decodes the music loops with the codec's own decoder.
+  target_include_directories(assets_test PRIVATE ${MP3LAME_INCLUDE_DIR})
+  target_link_libraries(assets_test PRIVATE ${MP3LAME_LIBRARY})
 endif()

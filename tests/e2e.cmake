@@ -8,9 +8,8 @@ set(QUOLT_E2E_WORK ${CMAKE_CURRENT_BINARY_DIR}/e2e-runs)
 
 # Sanitizer builds: the leak check names the system libraries it forgives. Mesa unloads its
 # software renderer when the game closes its window, and the renderer's own leftovers then
-# come from an unknown module that no suppression can name; preloading it keeps it mapped.
-find_file(QUOLT_SWRAST_DRI swrast_dri.so
-  PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri /usr/lib64/dri /usr/lib/dri NO_DEFAULT_PATH)
+# come from an unknown module that no suppression can name; preloading it (QUOLT_SWRAST_DRI,
+# found in CMakeLists.txt) keeps it mapped.
 function(quolt_sanitized_game_env test)
   if(QUOLT_SANITIZE)
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT

@@ -103,6 +103,26 @@ void Ennemi::update(const double& dt, const Game& game) {
         direction = 3;
 }
 
+// The picture of draw below, as the wave's batches draw it.
+bool Ennemi::sprite(Sprite& out) const {
+    if (!isActivate) return false;
+    const double x = position[0];
+    const double y = position[1];
+    if (explose) {
+        const double f = glitch ? 1.0 : 3.0;
+        const double side = f * Game::largeur_case;
+        const double cx = e_sprite / 8.0;
+        const double cy = 0.5;
+        out = {glitch ? m_texture : m_explosion, f * Game::largeur_case / 2,
+               x, y, x + side, y + side, cx, cy, cx + 0.125, cy + 0.5};
+    } else {
+        const double cx = n_sprite / 4.0;
+        const double cy = 1.0 - direction / 4.0;
+        out = {m_texture, 16, x, y, x + 32, y + 32, cx + 0.001, cy - 0.25 + 0.01, cx + 0.25 - 0.001, cy - 0.003};
+    }
+    return true;
+}
+
 void Ennemi::draw(const double&) const {
     if (!isActivate) return;
     const double x = position[0];

@@ -17,6 +17,15 @@ public:
     Ennemi(const Ennemi&) = default;
     Ennemi& operator=(const Ennemi&) = default;
 
+    // What a grunt shows in a frame: a rectangle of one of its two sheets, drawn shifted
+    // back by `shift` on both axes so that the picture is centred on the grunt.
+    struct Sprite {
+        GLuint texture;
+        double shift;
+        double x0, y0, x1, y1;
+        double s0, t0, s1, t1;
+    };
+
     void collide(Entity* e) override;
     void draw(const double& dt) const override;
     void update(const double& dt, const Game& game) override;
@@ -25,6 +34,8 @@ public:
     void onCollideTower(Tower* t) override;
     Ennemi* copy() const override;
 
+    // This frame's picture; false when the grunt is inactive and shows nothing.
+    bool sprite(Sprite& out) const;
     bool isAlive() const;
     double getPolution() const;
     void removeHealth(const double& healthMinus);

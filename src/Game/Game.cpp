@@ -1,15 +1,14 @@
 #include "Game/Game.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <random>
 
 #include "Entity/Beam.h"
 #include "Entity/Ennemi.h"
+#include "Game/CollisionPass.h"
 #include "sdlglutils.h"
 #include "openglDrawCircle.h"
-#include "utility/HeterogeneousContainer.h"
 #include "utility/utility.h"
 
 const int Game::largeur = 32;
@@ -208,81 +207,17 @@ void Game::betweenWaves(const double& dt) {
 }
 
 void Game::collisionPass() {
-    std::vector<Duo<Entity*, std::vector<Entity*>>> collisions;
+    std::vector<CollisionPass::Entry> collisions;
     const std::vector<Entity*> none;
     collisions.emplace_back(&m_tower, none);
     for (Weapon* w : weapons) {
         collisions.emplace_back(w, none);
         for (Beam* b : w->getBeams()) collisions.emplace_back(b, none);
     }
+    const std::size_t firstGrunt = collisions.size();
     for (Ennemi& e : m_waves[currentWave].getEnnemisInGame()) collisions.emplace_back(&e, none);
 
-    // Only solid, active entities can touch. They are bucketed in a grid whose cells
-    // are as wide as the largest touching distance, so each one is tested against its
-    // neighbourhood only; the touching ones are sorted by list index, so every list holds
-    // exactly what the all-pairs test finds, in the same order. The test itself is
-    // Entity::circlesOverlap's, on copies of the positions and radii.
-    std::vector<std::size_t> live;
-    std::vector<double> xs, ys, radius;
-    double reach = 0;
-    for (std::size_t i = 0; i < collisions.size(); ++i) {
-        Entity* e = collisions[i].getFirst();
-        if (!e->isSolide() || !e->getIsActivate()) continue;
-        const Vecteur2D& p = e->getPos();
-        if (!std::isfinite(p[0]) || !std::isfinite(p[1])) continue;
-        live.push_back(i);
-        xs.push_back(p[0]);
-        ys.push_back(p[1]);
-        radius.push_back(e->getCollideBoxWidth());
-        reach = std::max(reach, 2 * e->getCollideBoxWidth());
-    }
-    if (live.size() < 2) return;
-
-    const auto [minX, maxX] = std::minmax_element(xs.begin(), xs.end());
-    const auto [minY, maxY] = std::minmax_element(ys.begin(), ys.end());
-    const double x0 = *minX, y0 = *minY;
-    const double span = std::max(*maxX - x0, *maxY - y0);
-    const double cell = std::max({reach, span / 256.0, 1e-9});
-    const int nx = static_cast<int>((*maxX - x0) / cell) + 1;
-    const int ny = static_cast<int>((*maxY - y0) / cell) + 1;
-
-    // Counting sort of the live entities by cell: bucket[start[c] .. start[c + 1]) is cell c.
-    std::vector<int> cellOf(live.size());
-    std::vector<int> start(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) + 1, 0);
-    for (std::size_t k = 0; k < live.size(); ++k) {
-        const int cx = static_cast<int>((xs[k] - x0) / cell);
-        const int cy = static_cast<int>((ys[k] - y0) / cell);
-        cellOf[k] = cy * nx + cx;
-        start[static_cast<std::size_t>(cellOf[k]) + 1] += 1;
-    }
-    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
-    std::vector<std::size_t> bucket(live.size());
-    std::vector<int> fill(start.begin(), start.end() - 1);
-    for (std::size_t k = 0; k < live.size(); ++k)
-        bucket[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[k])]++)] = k;
-
-    std::vector<std::size_t> touching;
-    for (std::size_t k = 0; k < live.size(); ++k) {
-        const int cx = cellOf[k] % nx;
-        const int cy = cellOf[k] / nx;
-        touching.clear();
-        for (int y = std::max(0, cy - 1); y <= std::min(ny - 1, cy + 1); ++y) {
-            const int first = start[static_cast<std::size_t>(y * nx + std::max(0, cx - 1))];
-            const int last = start[static_cast<std::size_t>(y * nx + std::min(nx - 1, cx + 1)) + 1];
-            for (int b = first; b < last; ++b) {
-                const std::size_t j = bucket[static_cast<std::size_t>(b)];
-                const double dx = xs[j] - xs[k];
-                const double dy = ys[j] - ys[k];
-                if (j != k && std::sqrt(dx * dx + dy * dy) < radius[k] + radius[j]) touching.push_back(j);
-            }
-        }
-        // A crowd has dozens of candidates but only a few touching: sort those few.
-        std::sort(touching.begin(), touching.end());
-        std::vector<Entity*>& list = collisions[live[k]].getSecond();
-        list.reserve(touching.size());
-        for (std::size_t j : touching) list.push_back(collisions[live[j]].getFirst());
-    }
-
+    collisionFinder.findTouching(collisions, firstGrunt);
     for (auto& entry : collisions)
         for (Entity* other : entry.getSecond()) entry.getFirst()->collide(other);
 }

@@ -10,6 +10,7 @@
 
 #include "Entity/Tower.h"
 #include "Entity/Weapon.h"
+#include "Game/CollisionPass.h"
 #include "Vecteur/Vecteur2D.h"
 #include "Wave/Wave.h"
 
@@ -121,6 +122,7 @@ private:
     void drawNumber(const double& value) const;
 
     int temps_son;
+    CollisionPass collisionFinder;
     GLuint m_texture_sol;
     std::vector<std::vector<Entity*>> m_grille;
     std::vector<std::vector<int>> m_sol;

@@ -26,6 +26,8 @@ public:
     int getId() const;
 
     void update(const double& dt, const Game& game);
+    // Draws the released grunts in list order, runs of the same picture sheet as one batch:
+    // the same pixels as each grunt's own draw in turn.
     void draw(const double& time) const;
     bool isFinish() const;
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the real game with broken surroundings and checks that it copes.
 #   fault.sh CASE
-# Missing or damaged assets and a missing audio device must never stop the game: it plays a
-# scripted stretch of keys, clicks and held shots, silently or untextured, and Escape ends it
-# with status 0. Without a display it must say so on standard error and exit with status 1.
+# Damaged assets and a missing audio device must never stop the game: it plays a scripted
+# stretch of keys, clicks and held shots, silently or untextured, and Escape ends it with
+# status 0. Without a display or without its Assets folder it must say so on standard error
+# and exit with status 1 by itself.
 # Environment: GAME, PROBE, ASSETS, WORK (see lib.sh).
 source "$(dirname "$0")/lib.sh"
 
@@ -43,14 +44,13 @@ damage_files() {
     done
 }
 
-# What the title screen looks like: the image, plain white when the images are gone (every
-# textured quad is then drawn in its plain colour), or whatever half a JPEG decodes to.
+# What the title screen looks like: the image, plain white when the images are unreadable
+# (every textured quad is then drawn in its plain colour), or whatever half a JPEG decodes to.
 TITLE=image
 
 prepare() {
     mkdir -p "$DIR"
     case "$1" in
-        no_assets) TITLE=white ;;
         images_garbage|images_empty) damage_files "${1#images_}" img; TITLE=white ;;
         images_truncated) damage_files truncated img; TITLE=drawn ;;
         sounds_garbage|sounds_truncated|sounds_empty) damage_files "${1#sounds_}" sfx music ;;
@@ -110,8 +110,23 @@ play_a_while() {
     shot end >/dev/null
 }
 
+# refused WHY PATTERN: the game started in the background must end by itself within 30 s
+# with status 1, and its standard error match PATTERN.
+refused() {
+    local why=$1 pattern=$2 n
+    for n in $(seq 1 300); do alive || break; sleep 0.1; done
+    alive && fail "the game was still running 30 s after $why"
+    wait "$GPID"
+    local status=$?
+    no_sanitizer_report
+    [ "$status" -eq 1 ] || fail "the game exited with status $status after $why, not 1"
+    grep -q "$pattern" "$WORK/game.err" || fail "no clear message on standard error after $why"
+    note "status 1 and on stderr: $(head -c 300 "$WORK/game.err")"
+}
+
 no_display() {
     local how=$1 n
+    mkdir -p "$DIR"; ln -sfn "$ASSETS" "$DIR/Assets"
     if [ "$how" = unset ]; then
         (cd "$DIR" && unset DISPLAY && exec_game) >"$WORK/game.out" 2>"$WORK/game.err" &
     else
@@ -120,21 +135,22 @@ no_display() {
         (cd "$DIR" && export DISPLAY=":$n" && exec_game) >"$WORK/game.out" 2>"$WORK/game.err" &
     fi
     GPID=$!
-    for n in $(seq 1 300); do alive || break; sleep 0.1; done
-    alive && fail "the game was still running 30 s after it found no display"
-    wait "$GPID"
-    local status=$?
-    no_sanitizer_report
-    [ "$status" -eq 1 ] || fail "the game exited with status $status without a display, not 1"
-    grep -q 'cannot open its window.*DISPLAY' "$WORK/game.err" || fail "no clear message on standard error without a display"
-    note "status 1 and on stderr: $(head -c 200 "$WORK/game.err")"
+    refused "it found no display" 'cannot open its window.*DISPLAY'
+}
+
+# Started from a folder without Assets/, with a display to open a window on.
+no_assets() {
+    mkdir -p "$DIR"
+    xserver_start
+    game_start "$DIR"
+    refused "it found no Assets folder" \
+        'cannot find its pictures and sounds in \./Assets.*launcher.*scripts/play.*folder that holds Assets/'
+    grep -qF "$DIR/Assets" "$WORK/game.err" || fail "the message does not name the folder it looked in"
 }
 
 case "${1:-}" in
-    no_display_unset|no_display_nothing)
-        mkdir -p "$DIR"; ln -sfn "$ASSETS" "$DIR/Assets"
-        no_display "${1#no_display_}"
-        ;;
+    no_display_unset|no_display_nothing) no_display "${1#no_display_}" ;;
+    no_assets) no_assets ;;
     ?*)
         prepare "$1"
         xserver_start

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Plays the first two waves of the real game and saves the README's screenshots: the
-# wave-end report after wave 1 and turrets firing at the grunts of wave 2.
+# Plays the real game from its title screen to the lost screen and saves the screenshots a
+# review needs: the title screen, the wave-end report after wave 1, turrets firing at the
+# grunts of wave 2, a sludge burst beside a glitched death, and the lost screen once it has
+# faded in.
 #   tests/e2e/screenshots.sh BUILD_DIR [OUT_DIR]      (OUT_DIR defaults to docs/)
-# Takes a few minutes: a grunt walks slowly. Needs Xvfb, xdotool and ImageMagick.
+# Takes several minutes: a grunt walks slowly. Needs Xvfb, xdotool and ImageMagick.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: screenshots.sh BUILD_DIR [OUT_DIR]}" && pwd)
@@ -41,9 +43,12 @@ hunt_until() {
     done
 }
 
-rm -f "$out/screenshot-wave-end.png" "$out/screenshot-play.png"
+SHOTS="title wave-end play deaths lost"
+for name in $SHOTS; do rm -f "$out/screenshot-$name.png"; done
 xserver_start
 game_start
+wait_for 60 "title screen" on_title
+cp "$LAST" "$out/screenshot-title.png"
 start_playing
 field=$LAST
 for spot in "608 480" "416 224"; do
@@ -54,9 +59,19 @@ wait_for 30 "both turrets bought" money_reads 000000
 
 # The report covers the shop panel when wave 1 is over.
 hunt_until 240 "the wave-end report" differs_from 25 "$field" $SHOP
-# Stays on screen until the click; wait for the payout to finish counting.
-sleep 6
-cp "$(shot wave-end)" "$out/screenshot-wave-end.png"
+# The payout counts up on the report: the shot is taken once the earnings stand still for a
+# second, or just before the report would fade.
+report_opaque() { brighter_than 230 300 220 100 25 "$1"; }
+wait_for 30 "the report fully shown" report_opaque
+best=$LAST
+for i in $(seq 1 20); do
+    sleep 1
+    poll_shot report
+    report_opaque "$SHOT" || break
+    same_as 1 "$best" 388 282 242 82 "$SHOT" && { best=$SHOT; break; }
+    best=$SHOT
+done
+cp "$best" "$out/screenshot-wave-end.png"
 
 click 512 100
 wait_for 60 "the report gone" shop_shown
@@ -88,5 +103,97 @@ while [ $SECONDS -lt $end ]; do
     break
 done
 [ -s "$out/screenshot-play.png" ] || fail "no grunt came into reach in wave 2"
+
+# A death shows for under half a second and about one in five is glitched (a slice of the
+# grunt sheet instead of the burst), so shots are taken in quick runs while grunts fall and
+# each is searched for both; a shot with a burst alone is kept in case no glitch comes. Every
+# payout buys one more turret: more beams, more grunts falling at once.
+BURST_LIMIT=40 GLITCH_LIMIT=20
+FIRST_SPOTS="512 544 704 352 320 224 704 544 512 160"
+SPOTS=$FIRST_SPOTS
+# The report's paper; the lost screen's banner covers the shop but leaves that spot as it was.
+report_up() { brighter_than 150 300 220 100 25 "$1"; }
+continue_past_report() {
+    poll_shot report-check
+    report_up "$SHOT" || return 0
+    sleep 2
+    click 512 100
+    wait_for 60 "the report gone" shop_shown
+    [ -z "$SPOTS" ] && return 0
+    set -- $SPOTS
+    click 992 595
+    click "$1" "$2"
+    TURRETS="$TURRETS $1 $2"
+    SPOTS="${*:3}"
+}
+
+# The lost screen, once its banner has faded in fully (ten seconds after the loss).
+lost_banner() { match_below 30 PressRToRestart_1024x256.png 0 256 1024 256 "$1"; }
+save_lost_screen() {
+    # The banner matches before the last of its fade: wait that out.
+    sleep 5
+    cp "$(shot lost)" "$out/screenshot-lost.png"
+}
+
+# Grunts that reach the tower may end the game before the moment comes: the lost screen is
+# kept, and a new game starts with two turrets.
+start_again() {
+    [ -s "$out/screenshot-lost.png" ] || save_lost_screen
+    key r
+    start_playing
+    TURRETS="608 480 416 224" SPOTS=$FIRST_SPOTS
+    for spot in "608 480" "416 224"; do
+        click 992 595
+        click $spot
+    done
+}
+
+volley_at() {
+    move "$1" "$2"
+    down
+    local i burst glitch
+    for i in $(seq 1 16); do
+        poll_shot death
+        read -r burst glitch < <("$PROBE" death "$SHOT" "$(img QuoltDefense_grunts.PNG)" \
+            "$(img QuoltDefense_explosions_64.png)" $FIELD)
+        lt "$burst" $BURST_LIMIT || continue
+        note "$(basename "$SHOT"): burst $burst, glitch $glitch"
+        [ -s "$out/screenshot-deaths.png" ] || cp "$SHOT" "$out/screenshot-deaths.png"
+        if lt "$glitch" $GLITCH_LIMIT; then
+            cp "$SHOT" "$out/screenshot-deaths.png"
+            up
+            return 0
+        fi
+    done
+    up
+    return 1
+}
+
+end=$((SECONDS + 900))
+while [ $SECONDS -lt $end ]; do
+    require_alive "while waiting for deaths"
+    continue_past_report
+    lost_banner "$SHOT" && { start_again; continue; }
+    pos=$(find_grunt) || continue
+    in_reach $pos || continue
+    volley_at $pos && break
+done
+[ -s "$out/screenshot-deaths.png" ] || fail "no grunt was seen bursting"
+[ $SECONDS -lt $end ] || note "no glitched death beside a burst within the time; kept a burst alone"
+
+# The lost screen, if no game was lost yet: every turret sprays at one point until the tower
+# runs dry.
+drain_end=$((SECONDS + 300))
+while [ ! -s "$out/screenshot-lost.png" ]; do
+    require_alive "while draining the tower"
+    [ $SECONDS -ge $drain_end ] && fail "the tower never ran dry"
+    continue_past_report
+    move 448 400
+    down
+    sleep 5
+    up
+    poll_shot drain
+    lost_banner "$SHOT" && save_lost_screen
+done
 quit_with_escape
-note "saved $out/screenshot-wave-end.png and $out/screenshot-play.png"
+note "saved" $(for name in $SHOTS; do echo "$out/screenshot-$name.png"; done)

@@ -16,10 +16,17 @@
 //                                         the closest of the ten glyphs of the DIGITS strip
 //                                         drawn over the PANEL image; "?" for a cell that
 //                                         looks like none of them
+//   shotprobe death SHOT GRUNTS BOOMS X Y W H
+//                                         how closely the region shows a dying grunt: the best
+//                                         mean difference "burst glitch" of the first frames of
+//                                         the 96-pixel sludge burst (top row of BOOMS) and of
+//                                         the 32-pixel glitched death (a slice of the GRUNTS
+//                                         sheet), at most 99 each
 // Differences are on the 0..255 scale. Exit status 2 on bad arguments or unreadable files.
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -278,6 +285,101 @@ int money(char** argv) {
     return 0;
 }
 
+// A picture as the game draws it stretched over a square: the opaque pixels only (the rest
+// shows whatever lies under it), relative to the square's top-left corner.
+struct Sprite {
+    struct Texel {
+        int dx, dy;
+        Rgba c;
+    };
+    int size;
+    std::vector<Texel> texels;
+};
+
+// A picture squeezed more one way than the other shows, through its mipmaps, the blur of the
+// stronger squeeze both ways: each screen pixel averages a square of texels.
+Sprite spriteOf(const Picture& sheet, double s0, double s1, double t0, double t1, int size) {
+    Sprite sp{size, {}};
+    const double texels = std::max((s1 - s0) * sheet.w, (t1 - t0) * sheet.h) / size;
+    const double hs = 0.5 * std::max(texels / sheet.w, (s1 - s0) / size);
+    const double ht = 0.5 * std::max(texels / sheet.h, (t1 - t0) / size);
+    for (int dy = 0; dy < size; ++dy)
+        for (int dx = 0; dx < size; ++dx) {
+            const double s = s0 + (s1 - s0) * (dx + 0.5) / size, t = t1 - (t1 - t0) * (dy + 0.5) / size;
+            const Rgba c = sheet.area(s - hs, s + hs, t - ht, t + ht);
+            if (c.a >= 0.9) sp.texels.push_back({dx, dy, c});
+        }
+    return sp;
+}
+
+// Mean difference of the sprite with its top-left corner at (x, row); gives up (returning
+// `limit`) once it cannot come under `limit`.
+double placement(const Picture& shot, const Sprite& sp, int x, int row, double limit) {
+    const double n = static_cast<double>(sp.texels.size());
+    double sum = 0;
+    for (const Sprite::Texel& t : sp.texels) {
+        sum += channelDiff(t.c, shot.at(x + t.dx, row + t.dy));
+        if (sum >= limit * n) return limit;
+    }
+    return sum / n;
+}
+
+// The lowest mean difference (at most 99) of the sprite placed anywhere in the region of the
+// full shot: searched first in the shot at half size, then in full where that comes under
+// `coarseLimit`.
+double bestPlacement(const Picture& shot, const Picture& half, const Region& r, const Sprite& full,
+                     const Sprite& small, double coarseLimit) {
+    double best = 99;
+    if (small.texels.size() < 10) return best;
+    for (int row = r.row0 / 2; 2 * row + full.size <= r.row1; ++row)
+        for (int x = r.x0 / 2; 2 * x + full.size <= r.x1; ++x) {
+            if (placement(half, small, x, row, coarseLimit) >= coarseLimit) continue;
+            for (int py = 2 * row - 2; py <= 2 * row + 2; ++py)
+                for (int px = 2 * x - 2; px <= 2 * x + 2; ++px)
+                    if (px >= r.x0 && py >= r.row0 && px + full.size <= r.x1 && py + full.size <= r.row1)
+                        best = std::min(best, placement(shot, full, px, py, best));
+        }
+    return best;
+}
+
+// The shot at half its size, each pixel the mean of four: a search there is sixteen times
+// quicker and still tells a sprite from its surroundings.
+Picture halved(const Picture& p) {
+    Picture h;
+    h.w = p.w / 2;
+    h.h = p.h / 2;
+    h.px.resize(static_cast<std::size_t>(h.w) * h.h);
+    for (int y = 0; y < h.h; ++y)
+        for (int x = 0; x < h.w; ++x) {
+            const Rgba& a = p.at(2 * x, 2 * y);
+            const Rgba& b = p.at(2 * x + 1, 2 * y);
+            const Rgba& c = p.at(2 * x, 2 * y + 1);
+            const Rgba& d = p.at(2 * x + 1, 2 * y + 1);
+            h.px[static_cast<std::size_t>(y) * h.w + x] = {(a.r + b.r + c.r + d.r) / 4, (a.g + b.g + c.g + d.g) / 4,
+                                                           (a.b + b.b + c.b + d.b) / 4, 1};
+        }
+    return h;
+}
+
+int death(char** argv) {
+    Picture shot, grunts, booms;
+    Region r;
+    if (!load(argv[0], shot) || !load(argv[1], grunts) || !load(argv[2], booms) || !region(shot, argv + 3, r))
+        return 2;
+    const Picture half = halved(shot);
+    // A death holds its first frame for 0.3 s and runs through the other seven in 0.14 s:
+    // a screenshot nearly always catches one of the first two.
+    double burst = 99, glitch = 99;
+    for (int frame = 0; frame < 2; ++frame) {
+        const double s0 = frame / 8.0, s1 = s0 + 0.125;
+        burst = std::min(burst, bestPlacement(shot, half, r, spriteOf(booms, s0, s1, 0.5, 1.0, 96),
+                                              spriteOf(booms, s0, s1, 0.5, 1.0, 48), 45));
+        glitch = std::min(glitch, bestPlacement(shot, half, r, spriteOf(grunts, s0, s1, 0.5, 1.0, 32),
+                                                spriteOf(grunts, s0, s1, 0.5, 1.0, 16), 32));
+    }
+    std::printf("%.2f %.2f\n", burst, glitch);
+    return 0;
+}
 }
 
 int main(int argc, char** argv) {
@@ -288,9 +390,10 @@ int main(int argc, char** argv) {
     if (cmd == "match" && argc == 8) return match(argv + 2);
     if (cmd == "moving" && argc == 8) return moving(argv + 2);
     if (cmd == "money" && argc == 5) return money(argv + 2);
+    if (cmd == "death" && argc == 9) return death(argv + 2);
     std::fprintf(stderr,
                  "usage: shotprobe mean SHOT X Y W H | diff A B X Y W H | changed A B X Y W H | "
                  "match SHOT IMAGE X Y W H | "
-                 "moving A B X Y W H | money SHOT DIGITS PANEL\n");
+                 "moving A B X Y W H | money SHOT DIGITS PANEL | death SHOT GRUNTS BOOMS X Y W H\n");
     return 2;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks it as a desktop would see it: every file in
-# its place, a menu entry and a software-centre description that the freedesktop validators
+# its place, a manual page, a menu entry and a software-centre description that the freedesktop validators
 # accept without a single remark, the icon set, and the launcher on the PATH starting the game
 # from anywhere, showing its title screen and ending with status 0 on Escape.
 # Environment: BUILD (the build tree), PROBE, WORK (see ../e2e/lib.sh).
@@ -32,6 +32,13 @@ for f in share/applications/$APP_ID.desktop share/metainfo/$APP_ID.metainfo.xml 
     [ -s "$PREFIX/$f" ] || fail "$f is not installed"
 done
 [ -e "$PREFIX/share/quolt-defense/Assets/.generated" ] && fail "the generator's timestamp was installed"
+
+# The manual page reads without a single warning and names this installation's data folder.
+man_page="$PREFIX/share/man/man6/quolt-defense.6"
+[ -s "$man_page" ] || fail "the manual page is not installed in share/man/man6"
+out=$(MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null)
+[ -z "$out" ] || fail "man --warnings: $out"
+MANWIDTH=1000 man -l "$man_page" | grep -qF "$PREFIX/share/quolt-defense/Assets/" || fail "the manual page does not name the data folder"
 for n in 16 32 48 64 128 256 512; do
     icon="$PREFIX/share/icons/hicolor/${n}x${n}/apps/quolt-defense.png"
     [ -s "$icon" ] || fail "no ${n}x${n} icon"

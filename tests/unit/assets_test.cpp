@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include <lame/lame.h>
 #include <unistd.h>
 
 #include "Game/Game.h"
@@ -146,11 +147,14 @@ TEST(Assets, EveryImageHasItsSizeAndLoadsAsATexture) {
     }
 }
 
-// Sprites drawn over the map must not carry a background: their corners are see-through.
+// Sprites drawn over the map must not carry a background: their corners are see-through. The
+// digits are the exception: they carry their own backdrop, checked below.
 TEST(Assets, SpritesAndPanelsHaveTransparentCorners) {
     for (const ImageFile& f : kImages) {
         const std::string name = f.name;
-        if (name == "TitleScreen.jpg" || name == "tileSet_v2_32x32.png" || name == "EndRoundPanel_1024.png") continue;
+        if (name == "TitleScreen.jpg" || name == "tileSet_v2_32x32.png" || name == "EndRoundPanel_1024.png" ||
+            name == "Numbers_320x64.png")
+            continue;
         SCOPED_TRACE(name);
         const Picture p(name);
         ASSERT_TRUE(p.ok());
@@ -376,28 +380,32 @@ TEST(Assets, TurretAndIconKeepAnEmptyBorder) {
     }
 }
 
-TEST(Assets, DigitStripHoldsTenSeparateGoldDigits) {
+bool isGold(const Rgba& c) { return c.r > 170 && c.g > 110 && c.r > 1.8 * c.b; }
+
+// Every digit sits on its own opaque dark backdrop, edge to edge, so neighbouring digits join
+// into one box and a number reads over the open map; the glyphs themselves stay clear of the
+// cell's sides.
+TEST(Assets, DigitStripHoldsTenGoldDigitsEachOnItsOwnDarkBackdrop) {
     const Picture p("Numbers_320x64.png");
     ASSERT_TRUE(p.ok());
     ASSERT_EQ(p.width(), 320);
     const int dw = p.width() / 10;
-    std::vector<double> cover;
+    std::vector<int> gold;
     for (int d = 0; d < 10; ++d) {
         SCOPED_TRACE("digit " + std::to_string(d));
-        EXPECT_EQ(maxAlpha(p, d * dw, 0, d * dw + 1, p.height()), 0);
-        EXPECT_EQ(maxAlpha(p, d * dw + dw - 1, 0, d * dw + dw, p.height()), 0);
-        cover.push_back(coverage(p, d * dw, 0, d * dw + dw, p.height()));
-        EXPECT_GT(cover.back(), 0.12);
-        double r = 0, b = 0;
+        int lowestAlpha = 255, golden = 0;
         for (int y = 0; y < p.height(); ++y)
             for (int x = d * dw; x < d * dw + dw; ++x) {
-                const Rgba c = p.at(x, y);
-                r += c.r * c.a;
-                b += c.b * c.a;
+                lowestAlpha = std::min(lowestAlpha, p.alpha(x, y));
+                if (isGold(p.at(x, y))) ++golden;
             }
-        EXPECT_GT(r, 1.5 * b) << "gold, not grey";
+        EXPECT_EQ(lowestAlpha, 255) << "opaque to the cell's edges";
+        EXPECT_LT(meanLuminance(p, d * dw, 0, d * dw + 2, p.height()), 50) << "left side is backdrop";
+        EXPECT_LT(meanLuminance(p, d * dw + dw - 2, 0, d * dw + dw, p.height()), 50) << "right side is backdrop";
+        EXPECT_GT(golden, dw * p.height() / 10) << "a bold gold glyph";
+        gold.push_back(golden);
     }
-    EXPECT_NE(cover[1], cover[8]);
+    EXPECT_NE(gold[1], gold[8]);
     const Picture sign("DollarSign_64.png");
     ASSERT_TRUE(sign.ok());
     EXPECT_GT(coverage(sign, 0, 0, sign.width(), sign.height()), 0.1);
@@ -548,8 +556,66 @@ TEST(Assets, DrawnGroundShowsNoSeamBetweenNeighbourTiles) {
     }
 }
 
+// The wave number through the game's own drawing, on the lost screen once it has faded in and
+// on the wave-end report: its two digit cells, (586..714, 545..673), must show no bare ground.
+// A point shows bare ground when it has the colour the ground alone gives it there; grass and
+// earth are laid under the cells in turns so both kinds are tried.
+TEST(Assets, WaveNumberNeverShowsBareGroundOnTheLostScreenOrTheReport) {
+    testsupport::openWindow();
+    ASSERT_EQ(chdir(assetsRoot().c_str()), 0);
+    Game game(1024.0, 768.0);
+    game.setIsInTitleScreen(false);
+    std::vector<std::vector<int>>& sol = GameProbe::sol(game);
+    for (int x = 17; x <= 22; ++x)
+        for (int y = 16; y <= 21; ++y) sol[x][y] = (x + y) % 2 ? 4 : 13;
+    auto frameOf = [&game] {
+        testsupport::beginFrame();
+        game.draw(20.0, 1000.0, 20.0);
+        std::vector<std::uint8_t> rgba(1024 * 768 * 4);
+        glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    };
+    auto at = [](const std::vector<std::uint8_t>& f, int x, int y) {
+        const std::uint8_t* p = &f[(static_cast<std::size_t>(y) * 1024 + x) * 4];
+        return Rgba{p[0], p[1], p[2], p[3]};
+    };
+    const std::vector<std::uint8_t> ground = frameOf();
+    int grass = 0, earth = 0;
+    for (int y = 545; y < 673; ++y)
+        for (int x = 586; x < 714; ++x) {
+            const Rgba c = at(ground, x, y);
+            if (c.g > c.r + 20 && c.g > c.b + 40) ++grass;
+            else if (c.r > c.g && c.g > c.b + 30) ++earth;
+        }
+    ASSERT_EQ(grass + earth, 128 * 128) << "only ground lies under the cells while playing";
+    ASSERT_GT(std::min(grass, earth), 128 * 128 / 4) << "both kinds of ground";
+
+    struct Screen {
+        const char* name;
+        bool lost;
+    };
+    for (const Screen screen : {Screen{"lost screen after its fade", true}, Screen{"wave-end report", false}}) {
+        SCOPED_TRACE(screen.name);
+        GameProbe::loos(game) = screen.lost;
+        GameProbe::timeLoos(game) = 12.0;
+        GameProbe::isInBetwenWave(game) = !screen.lost;
+        GameProbe::timeBeforeNextWave(game) = TIME_BETTWENN_WAVE - 5.0;
+        const std::vector<std::uint8_t> shown = frameOf();
+        for (int tens = 0; tens < 2; ++tens) {
+            int bare = 0, golden = 0;
+            for (int y = 545; y < 673; ++y)
+                for (int x = 650 - 64 * tens; x < 714 - 64 * tens; ++x) {
+                    if (channelDifference(at(shown, x, y), at(ground, x, y)) <= 6) ++bare;
+                    if (isGold(at(shown, x, y))) ++golden;
+                }
+            EXPECT_EQ(bare, 0) << (tens ? "tens" : "units") << " digit cell";
+            EXPECT_GT(golden, 64 * 128 / 10) << (tens ? "tens" : "units") << " digit drawn";
+        }
+    }
+}
+
 // Sound effects: 44.1 kHz 16-bit stereo files loaded through the mixer as the game does,
-// short, loud (peaks near -1 dBFS) and sounding from their first milliseconds.
+// short, loud (effects peak near -1 dBFS) and sounding from their first milliseconds.
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(testsupport::openAudio()) << Mix_GetError(); }
@@ -579,7 +645,11 @@ TEST_F(SoundTest, EffectsAndJinglesAreShortLoudAndStartAtOnce) {
         EXPECT_LE(seconds, f.maxSeconds);
         int peak = 0;
         for (std::size_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
-        EXPECT_GT(peak, 0.8 * 32767) << "mastered loud";
+        // The jingles play four times louder: their level is checked in the mix below.
+        const bool jingle = std::string(f.path).rfind("music/", 0) == 0;
+        if (!jingle) {
+            EXPECT_GT(peak, 0.8 * 32767) << "mastered loud";
+        }
         EXPECT_LT(peak, 0.95 * 32767) << "with headroom under full scale";
         int early = 0;
         for (std::size_t i = 0; i < 2 * 441 && i < count; ++i) early = std::max(early, std::abs(static_cast<int>(samples[i])));
@@ -618,6 +688,106 @@ TEST_F(SoundTest, MusicLoopsAreLoadableCleanMp3s) {
         const double seconds = frames * 1152 / 44100.0;
         EXPECT_GE(seconds, 30.0);
         EXPECT_LE(seconds, 60.0);
+    }
+}
+
+// The balance the player hears. The mixer's volumes are fixed (of 128: music 12, effect
+// channels 10, the jingles 50 on their channel), so each file's loudness plus its volume is
+// its level in the mix. Every file peaks at -1 dBFS at most without clipping; the two loops
+// sit at one level; the effects come within 8 dB of the music; a jingle stands over the
+// battle track it interrupts, by no more than 3 dB.
+struct Loudness {
+    double rmsDb;
+    double peakDb;
+    std::size_t clipped;  // samples at full scale
+};
+
+Loudness measure(const std::vector<std::int16_t>& samples) {
+    double sum = 0.0;
+    int peak = 0;
+    std::size_t clipped = 0;
+    for (const std::int16_t v : samples) {
+        sum += double(v) * v;
+        peak = std::max(peak, std::abs(int(v)));
+        if (v >= 32767 || v <= -32768) ++clipped;
+    }
+    return {10.0 * std::log10(sum / samples.size() / (32767.0 * 32767.0)), 20.0 * std::log10(peak / 32767.0), clipped};
+}
+
+std::vector<std::int16_t> decodeWav(const std::string& path) {
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+    if (!chunk) return {};
+    const auto* first = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+    std::vector<std::int16_t> samples(first, first + chunk->alen / 2);
+    Mix_FreeChunk(chunk);
+    return samples;
+}
+
+std::vector<std::int16_t> decodeMp3(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), {});
+    hip_t decoder = hip_decode_init();
+    std::vector<short> left(1152 * 64), right(1152 * 64);
+    std::vector<std::int16_t> samples;
+    auto keep = [&](int got) {
+        for (int i = 0; i < got; ++i) {
+            samples.push_back(left[i]);
+            samples.push_back(right[i]);
+        }
+    };
+    for (std::size_t pos = 0; pos < data.size(); pos += 4096) {
+        int got = hip_decode(decoder, &data[pos], std::min<std::size_t>(4096, data.size() - pos), left.data(), right.data());
+        while (got > 0) {
+            keep(got);
+            got = hip_decode(decoder, nullptr, 0, left.data(), right.data());
+        }
+    }
+    hip_decode_exit(decoder);
+    return samples;
+}
+
+enum class Kind { Music, Effect, Jingle };
+
+struct MixEntry {
+    const char* path;
+    Kind kind;
+    double volume;  // of 128
+};
+
+TEST_F(SoundTest, MixBalanceAtTheGamesFixedVolumes) {
+    const MixEntry entries[] = {
+        {"music/Gladiators_Dubstep_RMX_v1.mp3", Kind::Music, 12}, {"music/QuoltDefense_TitleScreen.mp3", Kind::Music, 12},
+        {"sfx/EnnemyExplosion.wav", Kind::Effect, 10},    {"sfx/EnnemyGrunt.wav", Kind::Effect, 10},
+        {"sfx/TurretConstruction.wav", Kind::Effect, 10}, {"sfx/WaterStream.wav", Kind::Effect, 10},
+        {"sfx/WaterSplash.wav", Kind::Effect, 10},        {"sfx/CashRegister.wav", Kind::Effect, 10},
+        {"sfx/CoinSound.wav", Kind::Effect, 10},          {"sfx/PourWater.wav", Kind::Effect, 10},
+        {"music/QuoltDefense_GameOver.wav", Kind::Jingle, 50}, {"music/QuoltDefense_WellDone.wav", Kind::Jingle, 50},
+    };
+    std::vector<double> mix;
+    for (const MixEntry& e : entries) {
+        SCOPED_TRACE(e.path);
+        const std::string path = assetPath(e.path);
+        const std::vector<std::int16_t> samples = e.kind == Kind::Music ? decodeMp3(path) : decodeWav(path);
+        ASSERT_GT(samples.size(), 44100u) << "decoded";
+        const Loudness l = measure(samples);
+        mix.push_back(l.rmsDb + 20.0 * std::log10(e.volume / 128.0));
+        std::printf("%-38s file RMS %6.1f dB  peak %5.1f dBFS  volume %2.0f/128 (%5.1f dB)  mix RMS %6.1f dB\n", e.path,
+                    l.rmsDb, l.peakDb, e.volume, 20.0 * std::log10(e.volume / 128.0), mix.back());
+        EXPECT_LE(l.peakDb, -0.95);
+        EXPECT_EQ(l.clipped, 0u);
+    }
+    const double battle = mix[0], title = mix[1];
+    EXPECT_NEAR(title, battle, 1.5) << "the two loops at one level";
+    EXPECT_GT(battle, -33.0) << "music dense enough at its volume";
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        SCOPED_TRACE(entries[i].path);
+        if (entries[i].kind == Kind::Effect) {
+            EXPECT_GE(mix[i], battle - 8.0) << "heard over the music";
+            EXPECT_LE(mix[i], battle + 3.0);
+        } else if (entries[i].kind == Kind::Jingle) {
+            EXPECT_GE(mix[i], battle) << "a cue above the music";
+            EXPECT_LE(mix[i], battle + 3.0) << "not a jolt";
+        }
     }
 }
 

@@ -454,4 +454,24 @@ TEST_F(LoopTest, RunFrameShootsOncePerFrameWhileHeldAndPlaying) {
     }
 }
 
+// Without a display SDL 2 falls back to drivers that draw into memory; the game refuses them
+// unless the player named the driver in SDL_VIDEODRIVER (SDL 2 reads a comma-separated list).
+TEST(VideoDriverCheck, RefusesUnseenDriversThePlayerDidNotAskFor) {
+    struct Case {
+        const char* driver;
+        const char* asked;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"offscreen", nullptr, true},     {"dummy", nullptr, true},        {"evdev", nullptr, true},
+        {"offscreen", "x11", true},       {"offscreen", "", true},         {"dummy", "dummyx", true},
+        {"offscreen", "offscreen", false}, {"dummy", "DUMMY", false},      {"offscreen", "x11,offscreen", false},
+        {"x11", nullptr, false},          {"caca", nullptr, false},        {"wayland", nullptr, false},
+        {"KMSDRM", nullptr, false},       {"fbcon", "dummy", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(unseenVideoDriver(c.driver, c.asked), c.refused)
+            << c.driver << " asked " << (c.asked ? c.asked : "(unset)");
+}
+
 }

@@ -383,6 +383,13 @@ struct FeedbackLine {
     std::array<float, 4> colour;
 };
 
+// Window coordinates come back through the viewport transform in float, and its last bit
+// differs between GL set-ups; a wrong vertex is off by a pixel or more.
+void expectEnds(const FeedbackLine& line, const std::array<float, 4>& ends) {
+    const std::array<float, 4> got{line.x0, line.y0, line.x1, line.y1};
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], ends[i], 1e-3f) << "coordinate " << i;
+}
+
 TEST(DrawAxis, DrawsThreeColouredAxesAndRestoresState) {
     openWindow();
     testsupport::beginFrame();
@@ -410,11 +417,9 @@ TEST(DrawAxis, DrawsThreeColouredAxesAndRestoresState) {
     ASSERT_EQ(lines.size(), 3u);
     const std::array<float, 4> red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
     EXPECT_EQ(lines[0].colour, red);
-    EXPECT_EQ((std::array<float, 4>{lines[0].x0, lines[0].y0, lines[0].x1, lines[0].y1}),
-              (std::array<float, 4>{100, 200, 150, 200}));
+    expectEnds(lines[0], {100, 200, 150, 200});
     EXPECT_EQ(lines[1].colour, green);
-    EXPECT_EQ((std::array<float, 4>{lines[1].x0, lines[1].y0, lines[1].x1, lines[1].y1}),
-              (std::array<float, 4>{100, 200, 100, 250}));
+    expectEnds(lines[1], {100, 200, 100, 250});
     EXPECT_EQ(lines[2].colour, blue);
 
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));

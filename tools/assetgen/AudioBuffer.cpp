@@ -48,6 +48,44 @@ void AudioBuffer::normalise(double dbfs) {
     }
 }
 
+double AudioBuffer::rmsDb() const {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < frames(); ++i) sum += double(m_left[i]) * m_left[i] + double(m_right[i]) * m_right[i];
+    return frames() == 0 || sum <= 0.0 ? -1000.0 : 10.0 * std::log10(sum / (2.0 * frames()));
+}
+
+void AudioBuffer::levelTo(double dbfs) {
+    const float k = static_cast<float>(std::pow(10.0, (dbfs - rmsDb()) / 20.0));
+    for (std::size_t i = 0; i < frames(); ++i) {
+        m_left[i] *= k;
+        m_right[i] *= k;
+    }
+}
+
+void AudioBuffer::densify(double rmsDbfs, double peakDbfs, double maxDrive) {
+    auto driven = [this, peakDbfs](double drive) {
+        AudioBuffer out(*this);
+        out.saturate(drive);
+        out.normalise(peakDbfs);
+        return out;
+    };
+    AudioBuffer plain(*this);
+    plain.normalise(peakDbfs);
+    if (plain.rmsDb() >= rmsDbfs) {
+        *this = plain;
+        return;
+    }
+    // The loudness rises with the drive: halve the interval a fixed number of times.
+    double low = 0.0, high = maxDrive;
+    if (driven(high).rmsDb() > rmsDbfs) {
+        for (int step = 0; step < 24; ++step) {
+            const double mid = 0.5 * (low + high);
+            (driven(mid).rmsDb() < rmsDbfs ? low : high) = mid;
+        }
+    }
+    *this = driven(high);
+}
+
 void AudioBuffer::saturate(double drive) {
     normalise(0.0);
     const double k = 1.0 / std::tanh(drive);

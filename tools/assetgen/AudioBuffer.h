@@ -38,9 +38,16 @@ public:
     double peak() const;
     // Scales the whole sound so its highest peak sits at `dbfs` (e.g. -1.0).
     void normalise(double dbfs);
-    // Loud mastering for the music: normalise, then a soft saturating curve that raises the
-    // body of the mix without hard clipping.
+    // Loudness over both channels: the root mean square in dB of full scale.
+    double rmsDb() const;
+    // Scales the whole sound so its loudness is `dbfs`.
+    void levelTo(double dbfs);
+    // Loud mastering: normalise, then a soft saturating curve that raises the body of the
+    // sound without hard clipping.
     void saturate(double drive);
+    // Saturates just enough that, with its peak at `peakDbfs`, the sound is `rmsDbfs` loud, but
+    // never harder than `maxDrive`; a sound already that dense is only normalised.
+    void densify(double rmsDbfs, double peakDbfs, double maxDrive);
     // Cuts trailing near-silence (effects only) and ends with a short fade against clicks.
     void trimTail(double threshold, double fadeSeconds);
 

@@ -1,5 +1,6 @@
 #include "Sounds.h"
 
+#include "Mastering.h"
 #include "Reverb.h"
 #include "Rng.h"
 #include "Svf.h"
@@ -9,7 +10,10 @@
 
 using synth::kRate;
 
-AudioBuffer finishEffect(const AudioBuffer& dry, double roomSize, double wet) {
+namespace {
+
+// A little room and no tail silence; the peak at -1 dBFS.
+AudioBuffer inRoom(const AudioBuffer& dry, double roomSize, double wet) {
     AudioBuffer padded(dry.frames() + AudioBuffer::framesFor(0.6));
     padded.mix(dry, 0, 1.0);
     AudioBuffer out(padded.frames());
@@ -18,9 +22,23 @@ AudioBuffer finishEffect(const AudioBuffer& dry, double roomSize, double wet) {
     room.process(padded, out, wet);
     out.highPass(30.0);
     // The reverb tail is cut where it falls 40 dB under the peak: effects stay short.
-    out.normalise(-1.0);
+    out.normalise(mastering::kPeakDbfs);
     out.trimTail(0.009, 0.04);
-    out.normalise(-1.0);
+    out.normalise(mastering::kPeakDbfs);
+    return out;
+}
+
+}  // namespace
+
+AudioBuffer finishEffect(const AudioBuffer& dry, double roomSize, double wet) {
+    AudioBuffer out = inRoom(dry, roomSize, wet);
+    out.densify(mastering::kEffectRmsDbfs, mastering::kPeakDbfs, mastering::kEffectMaxDrive);
+    return out;
+}
+
+AudioBuffer finishJingle(const AudioBuffer& dry, double roomSize, double wet) {
+    AudioBuffer out = inRoom(dry, roomSize, wet);
+    out.levelTo(mastering::jingleRmsDbfs());
     return out;
 }
 

@@ -249,6 +249,19 @@ Image drawMoneyPanel() {
 Image drawDigitStrip() {
     Image img(320, 64);
     Canvas cr(img);
+    // Every digit carries its own dark backdrop, edge to edge, so a number reads on any ground:
+    // the wave number overhangs its panel onto the open map. The tone matches the wells the
+    // counters sit in, and neighbouring cells join into one box.
+    const Colour deep = palette::outline.mix(Colour::hex(0x0d1220), 0.5);
+    cairo_rectangle(cr, 0, 0, 320, 64);
+    draw::verticalGradient(cr, 0, 64, deep, palette::outline.mix(palette::metalDark, 0.2));
+    cairo_fill(cr);
+    // A dark rim along the top and bottom closes the box where it stands alone.
+    for (double y : {0.0, 62.0}) {
+        cairo_rectangle(cr, 0, y, 320, 2);
+        draw::colour(cr, palette::outline);
+        cairo_fill(cr);
+    }
     for (int d = 0; d < 10; ++d) {
         const char glyph[2] = {static_cast<char>('0' + d), 0};
         paintGoldGlyph(cr, glyph, d * 32, 0, 32, 64, 46, 2.5);

@@ -74,7 +74,7 @@ AudioBuffer wellDoneJingle() {
         return boom.sine(synth::noteHz(36) * (1 + 0.2 * std::exp(-t / 0.03))) * synth::pluck(t, 0.002, 0.25);
     });
     dry.addMono(timpani, AudioBuffer::framesFor(0.48), 0.6, 0.0, false);
-    return finishEffect(dry, 0.7, 0.35);
+    return finishJingle(dry, 0.7, 0.35);
 }
 
 AudioBuffer gameOverJingle() {
@@ -109,5 +109,5 @@ AudioBuffer gameOverJingle() {
         return lp.low(tuba.saw(synth::noteHz(43))) * synth::adsr(t, 0.05, 0.2, 0.7, 0.3, 1.1) * 0.5;
     });
     dry.addMono(bass, AudioBuffer::framesFor(1.26), 0.7, 0.0, false);
-    return finishEffect(dry, 0.5, 0.25);
+    return finishJingle(dry, 0.5, 0.25);
 }

@@ -16,7 +16,8 @@ namespace {
 constexpr std::size_t kCodecDelay = 576 + 529;
 constexpr int kBitrate = 192;
 constexpr std::size_t kDeclick = 352;  // 8 ms
-constexpr double kPeak = 0.891;        // -1 dBFS
+constexpr double kPeak = 0.877;        // -1.15 dBFS: aimed at, so that the played-back peak
+constexpr double kPeakLimit = 0.891;   // stays under -1 dBFS
 constexpr std::size_t kPrimingFrames = 8;
 
 // The encoder and decoder fill shared tables while they set up; loops are encoded side by side.
@@ -124,11 +125,17 @@ double decodedPeak(std::vector<unsigned char> mp3) {
 
 void writeLoopingMp3(const AudioBuffer& loop, const std::string& path) {
     if (loop.frames() % kMp3FrameSamples != 0) throw std::runtime_error("music loop is not a whole number of MP3 frames");
-    // The codec moves the peaks a little (it drops the highest overtones); one corrected pass
-    // puts the played-back peak at -1 dBFS.
-    std::vector<unsigned char> mp3 = encodeLoop(loop, 1.0);
-    const double peak = decodedPeak(mp3);
-    if (peak > 0.0 && std::abs(std::log10(peak / kPeak)) > 0.004) mp3 = encodeLoop(loop, kPeak / peak);
+    // The codec moves the peaks a little (it drops the highest overtones); corrected passes
+    // bring the played-back peak just under -1 dBFS.
+    double gain = 1.0;
+    std::vector<unsigned char> mp3 = encodeLoop(loop, gain);
+    for (int pass = 0; pass < 4; ++pass) {
+        const double peak = decodedPeak(mp3);
+        if (peak <= 0.0 || (peak <= kPeakLimit && peak > 0.97 * kPeak)) break;
+        gain *= kPeak / peak;
+        mp3 = encodeLoop(loop, gain);
+    }
+    if (decodedPeak(mp3) > kPeakLimit) throw std::runtime_error("cannot bring " + path + " under -1 dBFS");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) throw std::runtime_error("cannot write " + path);
     std::fwrite(mp3.data(), 1, mp3.size(), f);

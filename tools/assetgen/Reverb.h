@@ -2,6 +2,7 @@
 #define ASSETGEN_REVERB_H
 
 #include "AudioBuffer.h"
+#include "Mastering.h"
 
 #include <vector>
 
@@ -51,13 +52,14 @@ AudioBuffer loopedEffect(const AudioBuffer& loop, Effect effect) {
 }
 
 // Masters a music loop: clears the sub-audible rumble (run round the loop, so the filter
-// has no seam either) and brings the peak to -1 dBFS.
+// has no seam either) and makes it dense, with the peak at -1 dBFS. The saturation works
+// sample by sample, so the loop point stays seamless.
 inline AudioBuffer masterLoop(const AudioBuffer& mix) {
     AudioBuffer master = loopedEffect(mix, [](const AudioBuffer& in, AudioBuffer& out) {
         out.mix(in, 0, 1.0);
         out.highPass(28.0);
     });
-    master.normalise(-1.0);
+    master.densify(mastering::kMusicRmsDbfs, mastering::kPeakDbfs, mastering::kMusicMaxDrive);
     return master;
 }
 

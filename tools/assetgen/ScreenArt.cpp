@@ -59,9 +59,9 @@ Image drawEndRoundPanel() {
     draw::roundedRect(cr, 764, row(734), 70, 16, 8);
     draw::fillOutlined(cr, palette::metalDark, 3);
 
-    // Backing for the wave number's units digit, which overhangs the wave panel on the right:
-    // it continues the panel's own digit well (window rows 540..678).
-    draw::inset(cr, 600, row(678), 132, 138, 20, 4);
+    // A rim round the wave number's units digit where it overhangs the wave panel on the
+    // right (the digits bring their own dark backdrop, 586..714 across, rows 545..673).
+    draw::inset(cr, 640, row(673), 74, 128, 6, 4);
 
     draw::label(cr, "Wave cleared!", 54, 160, row(446), draw::Align::Left, palette::orange, 3.5, palette::outline);
     cairo_move_to(cr, 160, row(428));
@@ -161,15 +161,16 @@ Image drawWavePanel() {
     Image img(512, 256);
     Canvas cr(img);
     // The two digits land at 436..564 across (the units overhang the right edge) and rows
-    // 83..211 from the top.
+    // 83..211 from the top; each brings its own dark backdrop, which the well frames.
     const double top = 66, bottom = 228;
     draw::softShadow(cr, 262, bottom + 6, 240, 14, 0.4);
     draw::metalPlate(cr, 6, top, 500, bottom - top, 30, 4, 61);
     draw::roundedRect(cr, 20, top + 14, 22, bottom - top - 28, 11);
     draw::fillOutlined(cr, palette::orange, 3);
     draw::label(cr, "WAVE", 96, 56, 190, draw::Align::Left, palette::white, 5, palette::outline);
-    // Well for the digits, running off the right edge where the units digit overhangs.
-    draw::inset(cr, 426, top + 12, 110, bottom - top - 24, 14, 4);
+    // Well for the digits, exactly under them, running off the right edge where the units
+    // digit overhangs.
+    draw::inset(cr, 436, 83, 110, 128, 6, 4);
     return img;
 }
 

@@ -3,7 +3,7 @@
 
 #include "AudioBuffer.h"
 
-// Every sound of the game, synthesised; effects and jingles peak at -1 dBFS and start at once.
+// Every sound of the game, synthesised; effects peak at -1 dBFS, and all start at once.
 AudioBuffer splashSound();
 AudioBuffer streamSound();
 AudioBuffer explosionSound();
@@ -20,7 +20,9 @@ AudioBuffer gameOverJingle();
 AudioBuffer titleTheme();
 AudioBuffer battleTrack();
 
-// Shared finish of every effect and jingle: a little room, loud mastering, no tail silence.
+// Shared finish of every effect: a little room, dense mastering, no tail silence.
 AudioBuffer finishEffect(const AudioBuffer& dry, double roomSize, double wet);
+// The same room for a jingle, then the level that sets it just above the music in the game.
+AudioBuffer finishJingle(const AudioBuffer& dry, double roomSize, double wet);
 
 #endif

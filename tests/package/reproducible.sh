@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the Debian package twice with scripts/package (the tests have run already: nocheck)
+# and checks that both builds hold the same files with the same contents: the same
+# `dpkg-deb -c` listing (names, modes, owners, sizes, times), the same control fields, and
+# the same checksum for every file. Lintian's remarks on the second are shown; the second
+# build is left in dist/.
+set -uo pipefail
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+export DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# describe DEB OUT: the listing, the control fields and every file's checksum, into OUT.*
+describe() {
+    dpkg-deb -c "$1" >"$2.list" && dpkg-deb -f "$1" >"$2.control" || return 1
+    rm -rf "$2.tree" && dpkg-deb -x "$1" "$2.tree" || return 1
+    (cd "$2.tree" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$2.sums"
+}
+
+for run in first second; do
+    "$ROOT/scripts/package" >"$WORK/$run.log" 2>&1 || { tail -n 30 "$WORK/$run.log"; fail "the $run package build failed"; }
+    deb=$(sed -n 's/^Built //p' "$WORK/$run.log")
+    [ -s "$deb" ] || fail "the $run build named no package"
+    cp "$deb" "$WORK/$run.deb" && describe "$deb" "$WORK/$run" || fail "cannot read $deb"
+done
+for part in list control sums; do
+    diff -u "$WORK/first.$part" "$WORK/second.$part" || fail "the two builds differ in their $part"
+done
+[ "$(wc -l <"$WORK/second.sums")" -ge 40 ] || fail "only $(wc -l <"$WORK/second.sums") files in the package"
+grep '^[EWI]: ' "$WORK/second.log"
+same=$(cmp -s "$WORK/first.deb" "$WORK/second.deb" && echo "byte for byte" || echo "in content")
+echo "two builds of $(basename "$deb"): same listing, control fields and $(wc -l <"$WORK/second.sums")" \
+     "file checksums; the two .deb files are the same $same"

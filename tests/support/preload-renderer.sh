@@ -1,0 +1,7 @@
+#!/bin/sh
+# Starts a unit test of a sanitizer build with Mesa's software renderer preloaded:
+#   preload-renderer.sh RENDERER TEST [ARGS...]
+# The address sanitizer's runtime would otherwise refuse to start behind another library.
+renderer=$1
+shift
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" LD_PRELOAD="$renderer" exec "$@"
