@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
         srand(1);
         wave20(game);
         const Medians m = measure(game, [&] { return holdOnNearest(game); });
-        std::fprintf(out, "%s,%d,wave20,%zu,%.4f,%.4f,%.4f\n", sdl.c_str(), run, activeGrunts(game), m.update,
-                     m.frame, m.floor);
+        std::fprintf(out, "%s,%d,wave20,%zu,%.4f,%.4f,%.4f\n", sdl.c_str(), run, activeGrunts(game), m.update, m.frame,
+                     m.floor);
         std::fflush(out);
     }
     std::fclose(out);

@@ -8,8 +8,7 @@
 
 namespace {
 
-void gather(CollisionSide& side, std::vector<CollisionPass::Entry>& collisions, std::size_t first,
-            std::size_t last) {
+void gather(CollisionSide& side, std::vector<CollisionPass::Entry>& collisions, std::size_t first, std::size_t last) {
     side.entry.clear();
     side.x.clear();
     side.y.clear();

@@ -7,8 +7,8 @@
 #include "Entity/Beam.h"
 #include "Entity/Ennemi.h"
 #include "Game/CollisionPass.h"
-#include "sdlglutils.h"
 #include "openglDrawCircle.h"
+#include "sdlglutils.h"
 #include "utility/utility.h"
 
 const int Game::largeur = 32;

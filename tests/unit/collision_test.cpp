@@ -32,11 +32,11 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 // beams, then the grunts (added in any order, listed in that one).
 class Frame {
 public:
-    explicit Frame(double towerX = 512, double towerY = 352) { add(std::make_unique<Tower>(Vecteur2D(towerX, towerY))); }
-
-    void turret(double x, double y) {
-        add(std::make_unique<Weapon>(standardTurret(Vecteur2D(x, y))));
+    explicit Frame(double towerX = 512, double towerY = 352) {
+        add(std::make_unique<Tower>(Vecteur2D(towerX, towerY)));
     }
+
+    void turret(double x, double y) { add(std::make_unique<Weapon>(standardTurret(Vecteur2D(x, y)))); }
     // A beam in flight at (x, y) (fired from there), or splashed: still solid.
     void beam(double x, double y, double width = 10, bool splashed = false) {
         auto b = std::make_unique<Beam>(width, 80.0, 300.0, Vecteur2D(x, y), 50.0, 10.0, Vecteur2D(1.0, 0.0));

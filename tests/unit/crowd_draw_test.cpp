@@ -25,7 +25,6 @@
 
 namespace {
 
-
 std::vector<std::uint8_t> screen() {
     std::vector<std::uint8_t> rgba(1024 * 768 * 4);
     glFinish();
@@ -97,8 +96,8 @@ void expectSamePixels(const Scene* scenes, std::size_t count) {
         // Turrets among the grunts, each with beams in flight and splashed ones.
         std::uniform_real_distribution<double> around(-250, 250);
         for (int t = 0; t < s.turrets; ++t) {
-            game.addWeapon(Weapon(Vecteur2D(512 + around(rng), 352 + around(rng)), "", 1.0, 300.0,
-                                  300.0, 50.0, 0.0, 10.0, 10.0, 80.0));
+            game.addWeapon(Weapon(Vecteur2D(512 + around(rng), 352 + around(rng)), "", 1.0, 300.0, 300.0, 50.0, 0.0,
+                                  10.0, 10.0, 80.0));
             Weapon* w = GameProbe::weapons(game).back();
             for (int b = 0; b < 6; ++b) {
                 w->shoot(Vecteur2D(512 + around(rng), 352 + around(rng)), GameProbe::tower(game));

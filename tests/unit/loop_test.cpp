@@ -463,15 +463,14 @@ TEST(VideoDriverCheck, RefusesUnseenDriversThePlayerDidNotAskFor) {
         bool refused;
     };
     const Case cases[] = {
-        {"offscreen", nullptr, true},     {"dummy", nullptr, true},        {"evdev", nullptr, true},
-        {"offscreen", "x11", true},       {"offscreen", "", true},         {"dummy", "dummyx", true},
-        {"offscreen", "offscreen", false}, {"dummy", "DUMMY", false},      {"offscreen", "x11,offscreen", false},
-        {"x11", nullptr, false},          {"caca", nullptr, false},        {"wayland", nullptr, false},
-        {"KMSDRM", nullptr, false},       {"fbcon", "dummy", false},
+        {"offscreen", nullptr, true},      {"dummy", nullptr, true},  {"evdev", nullptr, true},
+        {"offscreen", "x11", true},        {"offscreen", "", true},   {"dummy", "dummyx", true},
+        {"offscreen", "offscreen", false}, {"dummy", "DUMMY", false}, {"offscreen", "x11,offscreen", false},
+        {"x11", nullptr, false},           {"caca", nullptr, false},  {"wayland", nullptr, false},
+        {"KMSDRM", nullptr, false},        {"fbcon", "dummy", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(unseenVideoDriver(c.driver, c.asked), c.refused)
             << c.driver << " asked " << (c.asked ? c.asked : "(unset)");
 }
-
 }
