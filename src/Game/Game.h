@@ -115,6 +115,7 @@ private:
     Vecteur2D spawnEnnemi() const;
     void spawnStep();
     void collisionPass();
+    std::size_t gatherCollisions(std::vector<CollisionPass::Entry>& collisions);
     void betweenWaves(const double& dt);
     void drawLoosScreen() const;
     void drawRoudEnd(const double& dt, const double& x, const double& y) const;
