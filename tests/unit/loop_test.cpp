@@ -1,6 +1,9 @@
 // The main loop's event handling, fed real SDL events, its frame pacing rule, and whole
 // frames of the loop run on SDL's own event queue with a clock the test moves.
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include <SDL.h>
@@ -11,6 +14,7 @@
 #include "Game/Game.h"
 #include "Tessik.h"
 #include "support/GameProbe.h"
+#include "support/TestAssets.h"
 #include "support/TestEvents.h"
 #include "support/WindowTest.h"
 
@@ -403,6 +407,28 @@ TEST_F(LoopTest, RunFrameStepsTheGameOnlyWhenNotPaused) {
     EXPECT_DOUBLE_EQ(game.getTime(), 0.02);
     runFrameWith({keyDown(SDLK_SPACE)});
     EXPECT_DOUBLE_EQ(game.getTime(), 0.04);
+}
+
+// A paused frame ends with the pause button over the game: one quad from (480, 352) to
+// (544, 416) showing its whole picture; a frame that is not paused has no such quad.
+TEST_F(LoopTest, APausedFrameEndsWithThePauseButton) {
+    playing();
+    auto lastQuad = [&] {
+        const testsupport::Feedback drawn = testsupport::recordFeedback([&] { runFrameWith({}); });
+        std::array<float, 8> box{1e9f, 1e9f, -1e9f, -1e9f, 1e9f, 1e9f, -1e9f, -1e9f};
+        for (std::size_t p = drawn.polygons.size() - 2; p < drawn.polygons.size(); ++p)
+            for (const testsupport::FeedbackVertex& v : drawn.polygons[p]) {
+                box = {std::min(box[0], v.pos[0]), std::min(box[1], v.pos[1]), std::max(box[2], v.pos[0]),
+                       std::max(box[3], v.pos[1]), std::min(box[4], v.tex[0]), std::min(box[5], v.tex[1]),
+                       std::max(box[6], v.tex[0]), std::max(box[7], v.tex[1])};
+            }
+        return box;
+    };
+    const std::array<float, 8> button{480, 352, 544, 416, 0, 0, 1, 1};
+    EXPECT_NE(lastQuad(), button);
+    state.pause = true;
+    const std::array<float, 8> paused = lastQuad();
+    for (std::size_t i = 0; i < button.size(); ++i) EXPECT_NEAR(paused[i], button[i], 1e-3) << "value " << i;
 }
 
 // A held button shoots once a frame at the last mouse point of the frame, before the step,
