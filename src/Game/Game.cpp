@@ -57,6 +57,13 @@ void playJingle(Mix_Chunk* jingle) {
     Mix_PlayChannelTimed(kJingleChannel, jingle, 0, -1);
 }
 
+// A picture of the interface in its own colours, from (x, y), w by h.
+void drawPanel(GLuint texture, int x, int y, int w, int h) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glColor4d(1, 1, 1, 1);
+    drawTexturedQuad(x, y, x + w, y + h);
+}
+
 std::uint32_t clockNanoseconds() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
@@ -404,14 +411,8 @@ bool Game::aCliqueOnglet(const int& x, const int& y) {
 
 void Game::drawGUI(const double& dt, const int&, const int&) const {
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, m_texture_shop);
-    glColor4d(1, 1, 1, 1);
-    drawTexturedQuad(x_shop, y_shop, x_shop + w_shop, y_shop + h_shop);
-    glColor4d(1, 1, 1, 1);
-
-    glBindTexture(GL_TEXTURE_2D, m_texture_tourelle);
-    glColor4d(1, 1, 1, 1);
-    drawTexturedQuad(x_tourelle, y_tourelle, x_tourelle + w_tourelle, y_tourelle + h_tourelle);
+    drawPanel(m_texture_shop, x_shop, y_shop, w_shop, h_shop);
+    drawPanel(m_texture_tourelle, x_tourelle, y_tourelle, w_tourelle, h_tourelle);
 
     // The content image is cut at the level, not squeezed.
     auto liquid = [this](double level) {
@@ -430,14 +431,8 @@ void Game::drawGUI(const double& dt, const int&, const int&) const {
     glColor4d(1, 0, 0, 1);
     liquid(kBottleEmptyRow + (level - kBottleEmptyRow) * ratio);
 
-    glBindTexture(GL_TEXTURE_2D, m_texture_bouteille);
-    glColor4d(1, 1, 1, 1);
-    drawTexturedQuad(x_bouteille, y_bouteille, x_bouteille + w_bouteille, y_bouteille + h_bouteille);
-
-    glColor4d(1, 1, 1, 1);
-    glBindTexture(GL_TEXTURE_2D, m_texture_argent_fond);
-    glColor4d(1, 1, 1, 1);
-    drawTexturedQuad(x_argent, y_argent, x_argent + w_argent, y_argent + h_argent);
+    drawPanel(m_texture_bouteille, x_bouteille, y_bouteille, w_bouteille, h_bouteille);
+    drawPanel(m_texture_argent_fond, x_argent, y_argent, w_argent, h_argent);
 
     afficherArgent(dt);
 
