@@ -18,6 +18,7 @@
 #include "Entity/Ennemi.h"
 #include "Entity/Weapon.h"
 #include "Game/Game.h"
+#include "support/FixedSpawnSeeds.h"
 #include "support/GameProbe.h"
 #include "support/TestResources.h"
 #include "support/TestSound.h"
@@ -26,13 +27,6 @@
 using namespace benchscenes;
 
 namespace {
-
-// Entry points from a fixed sequence: every run measures the same game.
-std::uint32_t g_spawnState = 1;
-std::uint32_t fixedSpawnSeed() {
-    g_spawnState = g_spawnState * 1664525u + 1013904223u;
-    return g_spawnState;
-}
 
 // One Game for the whole run, as in the real program: a Game loads its textures once and
 // never releases them, so the scenes are rebuilt on it through restart().
@@ -54,7 +48,7 @@ struct Setup {
 Setup build(Scene scene) {
     Game& g = game();
     g.restart();
-    g_spawnState = 1;  // every build of a scene is the same game
+    testsupport::FixedSpawnSeeds::restart(1);  // every build of a scene is the same game
     srand(1);
     switch (scene) {
         case Scene::Title:
@@ -218,7 +212,8 @@ int main(int argc, char** argv) {
     }
     testsupport::openWindow();
     benchmark::AddCustomContext("renderer", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    Game::spawnSeed = fixedSpawnSeed;
+    // Entry points from a fixed sequence: every run measures the same game.
+    const testsupport::FixedSpawnSeeds entryPoints;
 
     // The sounds play as in the game (the mixer's dummy driver under bench/run).
     testsupport::withGameSounds([] { benchmark::RunSpecifiedBenchmarks(); });

@@ -16,14 +16,6 @@ namespace testsupport {
 
 namespace {
 
-std::uint32_t g_spawnState = 1;
-
-// The grunts' entry points: a fixed sequence of seeds in place of the clock.
-std::uint32_t nextSpawnSeed() {
-    g_spawnState = g_spawnState * 1664525u + 1013904223u;
-    return g_spawnState;
-}
-
 // The turret the shop sells and the grunt the waves send, as far as aiming needs them.
 const double kBeamSpeed = 80.0;
 const double kBeamDamage = 50.0;
@@ -68,13 +60,7 @@ const std::vector<Vecteur2D>& turretSpots(const Vecteur2D& tower) {
 
 }
 
-Player::Player(Game& game, std::uint32_t seed) : game_(game), previousSpawnSeed_(Game::spawnSeed) {
-    g_spawnState = seed;
-    Game::spawnSeed = nextSpawnSeed;
-    std::srand(seed);
-}
-
-Player::~Player() { Game::spawnSeed = previousSpawnSeed_; }
+Player::Player(Game& game, std::uint32_t seed) : game_(game), entryPoints_(seed) { std::srand(seed); }
 
 const LoopState& Player::loop() const { return loop_; }
 
