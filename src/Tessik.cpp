@@ -111,6 +111,21 @@ void drawPauseButton(GLuint texture) {
     glDisable(GL_TEXTURE_2D);
 }
 
+// Start-up: the checks that the game can be seen and has its files, the mixer, the in-game
+// music and the window; false, with the reason printed, when there is nothing to play on.
+bool setUp(Mix_Music*& musique) {
+    srand(static_cast<unsigned int>(std::time(nullptr)));
+    SDL_Init(SDL_INIT_VIDEO);
+    if (reportUnseenWindow() || reportMissingAssets()) return false;
+    SDL_WM_SetCaption("Quolt Defense INC.", nullptr);
+    setUpMixer();
+    musique = Mix_LoadMUS("Assets/music/Gladiators_Dubstep_RMX_v1.mp3");
+    // Without a window there is no OpenGL context to draw with: no game then.
+    if (SDL_SetVideoMode(kWindowWidth, kWindowHeight, 32, SDL_OPENGL)) return true;
+    reportNoWindow(SDL_GetError());
+    return false;
+}
+
 // The frame loop, from the title screen until the player quits.
 void play(Game& game, Mix_Music* musique) {
     LoopState state;
@@ -120,7 +135,8 @@ void play(Game& game, Mix_Music* musique) {
     while (state.continuer) runFrame(state, game, musique, texture_pause, dernierTemps, clock);
 }
 
-// Every way out once the mixer is open: the sounds and the music freed, the mixer closed.
+// Every way out: the sounds and the music freed, the mixer closed (each a no-op when start-up
+// stopped before it), SDL shut down.
 void shutDown(Mix_Music* musique) {
     freeSounds();
     Mix_FreeMusic(musique);
@@ -260,26 +276,14 @@ void setUpFrame() {
 
 int SDL_main(int, char**) {
     Game* game = nullptr;
+    Mix_Music* musique_gladiator = nullptr;
     try {
-        srand(static_cast<unsigned int>(std::time(nullptr)));
-        SDL_Init(SDL_INIT_VIDEO);
-        if (reportUnseenWindow() || reportMissingAssets()) {
-            SDL_Quit();
-            return 1;
-        }
-        SDL_WM_SetCaption("Quolt Defense INC.", nullptr);
-        setUpMixer();
-        Mix_Music* musique_gladiator = Mix_LoadMUS("Assets/music/Gladiators_Dubstep_RMX_v1.mp3");
-
-        // Without a window there is no OpenGL context to draw with: no game then.
-        const bool window = SDL_SetVideoMode(kWindowWidth, kWindowHeight, 32, SDL_OPENGL) != nullptr;
+        const bool window = setUp(musique_gladiator);
         if (window) {
             game = new Game(kWindowWidth, kWindowHeight);
             loadSounds();
             playTitleMusic();
             play(*game, musique_gladiator);
-        } else {
-            reportNoWindow(SDL_GetError());
         }
         shutDown(musique_gladiator);
         delete game;
