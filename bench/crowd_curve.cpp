@@ -18,18 +18,13 @@
 
 #include "BenchScenes.h"
 #include "Game/Game.h"
+#include "support/FixedSpawnSeeds.h"
 #include "support/TestWindow.h"
 
 using namespace benchscenes;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-std::uint32_t g_spawnState = 1;
-std::uint32_t fixedSpawnSeed() {
-    g_spawnState = g_spawnState * 1664525u + 1013904223u;
-    return g_spawnState;
-}
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -80,7 +75,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     testsupport::openWindow();
-    Game::spawnSeed = fixedSpawnSeed;
+    const testsupport::FixedSpawnSeeds entryPoints;
     const SDL_version* v = SDL_Linked_Version();
     const std::string sdl = std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->patch);
 
@@ -104,12 +99,12 @@ int main(int argc, char** argv) {
             std::fprintf(out, "%s,%d,ring,%zu,%.4f,%.4f,%.4f\n", sdl.c_str(), run, n, m.update, m.frame, m.floor);
         }
         game.restart();
-        g_spawnState = 1;
+        testsupport::FixedSpawnSeeds::restart(1);
         srand(1);
         wave20(game);
         const Medians m = measure(game, [&] { return holdOnNearest(game); });
-        std::fprintf(out, "%s,%d,wave20,%zu,%.4f,%.4f,%.4f\n", sdl.c_str(), run, activeGrunts(game), m.update,
-                     m.frame, m.floor);
+        std::fprintf(out, "%s,%d,wave20,%zu,%.4f,%.4f,%.4f\n", sdl.c_str(), run, activeGrunts(game), m.update, m.frame,
+                     m.floor);
         std::fflush(out);
     }
     std::fclose(out);

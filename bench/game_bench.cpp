@@ -11,31 +11,22 @@
 #include <set>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <GL/gl.h>
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "BenchScenes.h"
-#include "Entity/Beam.h"
 #include "Entity/Ennemi.h"
 #include "Entity/Weapon.h"
 #include "Game/Game.h"
-#include "Tessik.h"
+#include "support/FixedSpawnSeeds.h"
 #include "support/GameProbe.h"
+#include "support/TestResources.h"
+#include "support/TestSound.h"
 #include "support/TestWindow.h"
 
 using namespace benchscenes;
 
 namespace {
-
-// Entry points from a fixed sequence: every run measures the same game.
-std::uint32_t g_spawnState = 1;
-std::uint32_t fixedSpawnSeed() {
-    g_spawnState = g_spawnState * 1664525u + 1013904223u;
-    return g_spawnState;
-}
 
 // One Game for the whole run, as in the real program: a Game loads its textures once and
 // never releases them, so the scenes are rebuilt on it through restart().
@@ -57,7 +48,7 @@ struct Setup {
 Setup build(Scene scene) {
     Game& g = game();
     g.restart();
-    g_spawnState = 1;  // every build of a scene is the same game
+    testsupport::FixedSpawnSeeds::restart(1);  // every build of a scene is the same game
     srand(1);
     switch (scene) {
         case Scene::Title:
@@ -115,24 +106,17 @@ void BM_Floor(benchmark::State& state) {
 void BM_Update(benchmark::State& state, Scene scene) { sceneBenchmark<false>(state, scene); }
 void BM_Frame(benchmark::State& state, Scene scene) { sceneBenchmark<true>(state, scene); }
 
-std::set<GLuint> liveNames() {
-    std::set<GLuint> names;
-    for (GLuint n = 1; n <= 4096; ++n)
-        if (glIsTexture(n)) names.insert(n);
-    return names;
-}
-
 // Construction of a Game and its first drawn frame, from cold: every texture the
 // iteration made (shared pictures included) is deleted again before the next one.
 void BM_StartUp(benchmark::State& state) {
-    const std::set<GLuint> before = liveNames();
+    const std::set<GLuint> before = testsupport::liveTextureNameSet();
     for (auto _ : state) {
         {
             Game fresh(1024.0, 768.0);
             drawFrame(fresh, 0, 0);  // the title screen, as the program's first frame
         }
         state.PauseTiming();
-        for (GLuint n : liveNames())
+        for (GLuint n : testsupport::liveTextureNameSet())
             if (!before.count(n)) glDeleteTextures(1, &n);
         state.ResumeTiming();
     }
@@ -159,15 +143,6 @@ void BM_Shot(benchmark::State& state) {
     state.counters["new_textures"] = testsupport::liveTextureNames() - namesBefore;
 }
 
-long residentKiB() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return resident * sysconf(_SC_PAGESIZE) / 1024;
-}
-
 // A long game: 20 turrets hosing the nearest grunt, the player clicking on at once after
 // each wave, until 10,000 shots and 50 waves; every 200th frame is drawn. Memory and
 // texture names are read after the first 5 waves (warm) and at the end.
@@ -179,6 +154,7 @@ void BM_LongRun(benchmark::State& state) {
         placeTurrets(g, 20, 160);
         long shots = 0, frames = 0, warmKiB = 0;
         int warmNames = 0;
+        bool warm = false;
         while (shots < 10000 || g.getCurrentWave() < 50) {
             if (g.getIsInBetwenWave() && !g.isContinueToPlay()) g.setContinueToPlay(true);
             const double before = g.getTower().getWater();
@@ -191,8 +167,9 @@ void BM_LongRun(benchmark::State& state) {
             Tower& tower = GameProbe::tower(g);
             if (tower.getPureWaterLeft() < 40) tower.refil(tower.getCapacity());
             if (++frames % 200 == 0) drawFrame(g, aim[0], aim[1]);
-            if (warmKiB == 0 && g.getCurrentWave() == 5) {
-                warmKiB = residentKiB();
+            if (!warm && g.getCurrentWave() == 5) {
+                warm = true;
+                warmKiB = testsupport::residentKiB();
                 warmNames = testsupport::liveTextureNames();
             }
         }
@@ -202,7 +179,7 @@ void BM_LongRun(benchmark::State& state) {
         state.counters["waves"] = static_cast<double>(g.getCurrentWave());
         state.counters["frames"] = static_cast<double>(frames);
         state.counters["maxrss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-        state.counters["rss_growth_MiB"] = static_cast<double>(residentKiB() - warmKiB) / 1024.0;
+        state.counters["rss_growth_MiB"] = static_cast<double>(testsupport::residentKiB() - warmKiB) / 1024.0;
         state.counters["textures_warm"] = warmNames;
         state.counters["textures_end"] = testsupport::liveTextureNames();
     }
@@ -235,22 +212,11 @@ int main(int argc, char** argv) {
     }
     testsupport::openWindow();
     benchmark::AddCustomContext("renderer", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    Game::spawnSeed = fixedSpawnSeed;
+    // Entry points from a fixed sequence: every run measures the same game.
+    const testsupport::FixedSpawnSeeds entryPoints;
 
     // The sounds play as in the game (the mixer's dummy driver under bench/run).
-    SDL_InitSubSystem(SDL_INIT_AUDIO);
-    const bool audio = Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == 0;
-    if (audio) {
-        Mix_AllocateChannels(10);
-        loadSounds();
-    }
-
-    benchmark::RunSpecifiedBenchmarks();
+    testsupport::withGameSounds([] { benchmark::RunSpecifiedBenchmarks(); });
     benchmark::Shutdown();
-
-    if (audio) {
-        freeSounds();
-        Mix_CloseAudio();
-    }
     return 0;
 }

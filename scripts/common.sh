@@ -10,11 +10,13 @@ BUILD_PACKAGES=(
   libcairo2-dev libjpeg-dev libmp3lame-dev fonts-comfortaa fonts-dejavu-core
 )
 # What the test pass needs on top: GoogleTest, a virtual X server, input and screenshots,
-# the sanitizer runtime, the fuzzer, the desktop-file validators, the manual page reader and
-# the second SDL 1.2 runtime (sdl12-compat, beside the classic one) that every test also runs on.
+# the sanitizer runtime, the fuzzer, the desktop-file validators, the manual page reader,
+# the second SDL 1.2 runtime (sdl12-compat, beside the classic one) that every test also runs on
+# and the layout check.
 TEST_PACKAGES=(
   libgtest-dev xvfb xauth x11-utils xdotool imagemagick
   clang libclang-rt-14-dev desktop-file-utils appstream man-db libsdl1.2-compat
+  git clang-format-14
 )
 
 # What scripts/package needs on top of the build packages to make and check the .deb.

@@ -19,12 +19,42 @@
 
 namespace {
 
-const double dt = 20.0;  // frame budget in milliseconds
-const int kChannels = 10;  // mixing channels, all at the same volume
+const double dt = 20.0;     // frame budget in milliseconds
+const double kStep = 0.02;  // simulated seconds a frame
+const int kWindowWidth = 1024;
+const int kWindowHeight = 768;  // SDL counts the mouse's y from the top, the drawing from the bottom
+const int kChannels = 10;       // mixing channels, all at the same volume
+const int kChannelVolume = 10;
+const int kTitleMusicVolume = 12;
+const int kMusicFadeInMs = 3000;  // the in-game music's fade-in on leaving the title screen
 
 void leaveTitleScreen(Game& game, Mix_Music* musique) {
     game.setIsInTitleScreen(false);
-    Mix_FadeInMusicPos(musique, -1, 3000, 0.0);
+    Mix_FadeInMusicPos(musique, -1, kMusicFadeInMs, 0.0);
+}
+
+// A left press at (x, y) in drawing coordinates: continues after a wave's report, then, unless
+// the button is already held, toggles the shop's turret, places a turret or starts holding.
+void leftClick(LoopState& state, Game& game, int x, int y) {
+    // The time test always holds: 25 s less a countdown of at most 15 s is past the report's
+    // 2 s fade-in.
+    if (game.getIsInBetwenWave() && !game.isContinueToPlay() &&
+        25.0 - game.getTimeBeforeNextWave() > Game::timeApearRoundMenu)
+        game.setContinueToPlay(true);
+    if (state.clic) return;
+    state.coord_souris_x = x;
+    state.coord_souris_y = y;
+    if (game.aCliqueTourelle(x, y)) {
+        if (!game.tourelleActivite())
+            game.activeTourelle();
+        else
+            game.desactiveTourelle();
+    } else if (game.tourelleActivite()) {
+        game.poserTourelle(x, y);
+        game.desactiveTourelle();
+    } else {
+        state.clic = true;
+    }
 }
 
 Mix_Chunk* loadEffect(const char* path) { return Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1); }
@@ -76,16 +106,43 @@ void drawPauseButton(GLuint texture) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
     glColor4d(1, 1, 1, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2d(0, 0); glVertex2d(480, 352);
-    glTexCoord2d(1, 0); glVertex2d(544, 352);
-    glTexCoord2d(1, 1); glVertex2d(544, 416);
-    glTexCoord2d(0, 1); glVertex2d(480, 416);
-    glEnd();
+    drawTexturedQuad(480, 352, 544, 416);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
 }
 
+// Start-up: the checks that the game can be seen and has its files, the mixer, the in-game
+// music and the window; false, with the reason printed, when there is nothing to play on.
+bool setUp(Mix_Music*& musique) {
+    srand(static_cast<unsigned int>(std::time(nullptr)));
+    SDL_Init(SDL_INIT_VIDEO);
+    if (reportUnseenWindow() || reportMissingAssets()) return false;
+    SDL_WM_SetCaption("Quolt Defense INC.", nullptr);
+    setUpMixer();
+    musique = Mix_LoadMUS("Assets/music/Gladiators_Dubstep_RMX_v1.mp3");
+    // Without a window there is no OpenGL context to draw with: no game then.
+    if (SDL_SetVideoMode(kWindowWidth, kWindowHeight, 32, SDL_OPENGL)) return true;
+    reportNoWindow(SDL_GetError());
+    return false;
+}
+
+// The frame loop, from the title screen until the player quits.
+void play(Game& game, Mix_Music* musique) {
+    LoopState state;
+    Uint32 dernierTemps = SDL_GetTicks();
+    const GLuint texture_pause = loadTexture("Assets/img/PauseButton_64.png", true);
+    const FrameClock clock{SDL_GetTicks, SDL_Delay};
+    while (state.continuer) runFrame(state, game, musique, texture_pause, dernierTemps, clock);
+}
+
+// Every way out: the sounds and the music freed, the mixer closed (each a no-op when start-up
+// stopped before it), SDL shut down.
+void shutDown(Mix_Music* musique) {
+    freeSounds();
+    Mix_FreeMusic(musique);
+    Mix_CloseAudio();
+    SDL_Quit();
+}
 }
 
 void handleEvent(LoopState& state, Game& game, const SDL_Event& event, Mix_Music* musique) {
@@ -116,36 +173,13 @@ void handleEvent(LoopState& state, Game& game, const SDL_Event& event, Mix_Music
             break;
         case SDL_MOUSEMOTION:
             state.coord_souris_x = event.motion.x;
-            state.coord_souris_y = 768 - event.motion.y;
+            state.coord_souris_y = kWindowHeight - event.motion.y;
             break;
-        case SDL_MOUSEBUTTONDOWN: {
-            if (game.getIsInTitleScreen()) {
-                Mix_FadeInMusicPos(musique, -1, 3000, 0.0);
-                game.setIsInTitleScreen(false);
-            }
-            if (event.button.button != SDL_BUTTON_LEFT) break;
-            if (game.getIsInBetwenWave() && !game.isContinueToPlay() &&
-                25.0 - game.getTimeBeforeNextWave() > Game::timeApearRoundMenu)
-                game.setContinueToPlay(true);
-            if (!state.clic) {
-                const int x = event.button.x;
-                const int y = 768 - event.button.y;
-                state.coord_souris_x = x;
-                state.coord_souris_y = y;
-                if (game.aCliqueTourelle(x, y)) {
-                    if (!game.tourelleActivite())
-                        game.activeTourelle();
-                    else
-                        game.desactiveTourelle();
-                } else if (game.tourelleActivite()) {
-                    game.poserTourelle(x, y);
-                    game.desactiveTourelle();
-                } else {
-                    state.clic = true;
-                }
-            }
+        case SDL_MOUSEBUTTONDOWN:
+            if (game.getIsInTitleScreen()) leaveTitleScreen(game, musique);
+            if (event.button.button == SDL_BUTTON_LEFT)
+                leftClick(state, game, event.button.x, kWindowHeight - event.button.y);
             break;
-        }
         case SDL_MOUSEBUTTONUP:
             state.clic = false;
             break;
@@ -201,8 +235,8 @@ void setUpMixer() {
 
 void playTitleMusic() {
     Mix_PlayMusic(Game::son_start, -1);
-    Mix_VolumeMusic(12);
-    for (int i = 0; i < kChannels; ++i) Mix_Volume(i, 10);
+    Mix_VolumeMusic(kTitleMusicVolume);
+    for (int i = 0; i < kChannels; ++i) Mix_Volume(i, kChannelVolume);
 }
 
 void runFrame(LoopState& state, Game& game, Mix_Music* musique, GLuint texturePause, Uint32& dernierTemps,
@@ -213,7 +247,7 @@ void runFrame(LoopState& state, Game& game, Mix_Music* musique, GLuint texturePa
 
     if (!state.pause) {
         if (state.clic && game.isPlaying()) game.shoot(Vecteur2D(state.coord_souris_x, state.coord_souris_y));
-        game.update(0.02);
+        game.update(kStep);
     }
 
     setUpFrame();
@@ -233,7 +267,7 @@ void setUpFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluOrtho2D(0.0, 1024.0, 0.0, 768.0);
+    gluOrtho2D(0.0, kWindowWidth, 0.0, kWindowHeight);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glMatrixMode(GL_MODELVIEW);
@@ -242,44 +276,18 @@ void setUpFrame() {
 
 int SDL_main(int, char**) {
     Game* game = nullptr;
+    Mix_Music* musique_gladiator = nullptr;
     try {
-        srand(static_cast<unsigned int>(std::time(nullptr)));
-        SDL_Init(SDL_INIT_VIDEO);
-        if (reportUnseenWindow() || reportMissingAssets()) {
-            SDL_Quit();
-            return 1;
+        const bool window = setUp(musique_gladiator);
+        if (window) {
+            game = new Game(kWindowWidth, kWindowHeight);
+            loadSounds();
+            playTitleMusic();
+            play(*game, musique_gladiator);
         }
-        SDL_WM_SetCaption("Quolt Defense INC.", nullptr);
-        setUpMixer();
-        Mix_Music* musique_gladiator = Mix_LoadMUS("Assets/music/Gladiators_Dubstep_RMX_v1.mp3");
-
-        // Without a window there is no OpenGL context to draw with: stop here.
-        SDL_Surface* ecran = SDL_SetVideoMode(1024, 768, 32, SDL_OPENGL);
-        if (!ecran) {
-            reportNoWindow(SDL_GetError());
-            Mix_FreeMusic(musique_gladiator);
-            Mix_CloseAudio();
-            SDL_Quit();
-            return 1;
-        }
-
-        game = new Game(1024.0, 768.0);
-
-        loadSounds();
-
-        playTitleMusic();
-
-        LoopState state;
-        Uint32 dernierTemps = SDL_GetTicks();
-        const GLuint texture_pause = loadTexture("Assets/img/PauseButton_64.png", true);
-        const FrameClock clock{SDL_GetTicks, SDL_Delay};
-        while (state.continuer) runFrame(state, *game, musique_gladiator, texture_pause, dernierTemps, clock);
-
-        freeSounds();
-        Mix_FreeMusic(musique_gladiator);
-        Mix_CloseAudio();
-        SDL_Quit();
+        shutDown(musique_gladiator);
         delete game;
+        if (!window) return 1;
     } catch (...) {
         delete game;
         std::printf("error\n");

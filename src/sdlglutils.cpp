@@ -417,10 +417,13 @@ void drawTexturedQuad(double x0, double y0, double x1, double y1,
     glEnd();
 }
 
-void texturedQuadVertices(double x0, double y0, double x1, double y1,
-                          double s0, double t0, double s1, double t1) {
-    glTexCoord2d(s0, t0); glVertex2d(x0, y0);
-    glTexCoord2d(s1, t0); glVertex2d(x1, y0);
-    glTexCoord2d(s1, t1); glVertex2d(x1, y1);
-    glTexCoord2d(s0, t1); glVertex2d(x0, y1);
+void texturedQuadVertices(double x0, double y0, double x1, double y1, double s0, double t0, double s1, double t1) {
+    glTexCoord2d(s0, t0);
+    glVertex2d(x0, y0);
+    glTexCoord2d(s1, t0);
+    glVertex2d(x1, y0);
+    glTexCoord2d(s1, t1);
+    glVertex2d(x1, y1);
+    glTexCoord2d(s0, t1);
+    glVertex2d(x0, y1);
 }

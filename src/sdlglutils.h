@@ -32,8 +32,7 @@ void drawTexturedQuad(double x0, double y0, double x1, double y1,
                       double s0 = 0, double t0 = 0, double s1 = 1, double t1 = 1);
 
 // The four corners of that quad alone, for a batch inside a running glBegin(GL_QUADS).
-void texturedQuadVertices(double x0, double y0, double x1, double y1,
-                          double s0, double t0, double s1, double t1);
+void texturedQuadVertices(double x0, double y0, double x1, double y1, double s0, double t0, double s1, double t1);
 
 // A new surface holding the vertical mirror image of `surface` (same size, depth and masks);
 // the caller frees it. Null when it cannot be made.

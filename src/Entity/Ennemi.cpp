@@ -113,8 +113,8 @@ bool Ennemi::sprite(Sprite& out) const {
         const double side = f * Game::largeur_case;
         const double cx = e_sprite / 8.0;
         const double cy = 0.5;
-        out = {glitch ? m_texture : m_explosion, f * Game::largeur_case / 2,
-               x, y, x + side, y + side, cx, cy, cx + 0.125, cy + 0.5};
+        const GLuint sheet = glitch ? m_texture : m_explosion;
+        out = {sheet, f * Game::largeur_case / 2, x, y, x + side, y + side, cx, cy, cx + 0.125, cy + 0.5};
     } else {
         const double cx = n_sprite / 4.0;
         const double cy = 1.0 - direction / 4.0;

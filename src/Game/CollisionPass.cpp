@@ -8,8 +8,7 @@
 
 namespace {
 
-void gather(CollisionSide& side, std::vector<CollisionPass::Entry>& collisions, std::size_t first,
-            std::size_t last) {
+void gather(CollisionSide& side, std::vector<CollisionPass::Entry>& collisions, std::size_t first, std::size_t last) {
     side.entry.clear();
     side.x.clear();
     side.y.clear();
@@ -90,6 +89,20 @@ void neighbours(const CollisionGrid& g, double x, double y, std::vector<std::siz
 
 }
 
+void CollisionPass::touchingGrunts(std::size_t h, bool gridded) {
+    candidates.clear();
+    if (gridded) {
+        neighbours(grid, hitters.x[h], hitters.y[h], candidates);
+    } else {
+        for (std::size_t g = 0; g < grunts.x.size(); ++g) candidates.push_back(g);
+    }
+    touching.clear();
+    for (std::size_t g : candidates)
+        if (touch(hitters, h, grunts, g)) touching.push_back(g);
+    // Grunts in list order; the hitters reach each grunt's list in list order already.
+    std::sort(touching.begin(), touching.end());
+}
+
 void CollisionPass::findTouching(std::vector<Entry>& collisions, std::size_t firstGrunt) {
     gather(hitters, collisions, 0, firstGrunt);
     gather(grunts, collisions, firstGrunt, collisions.size());
@@ -99,17 +112,7 @@ void CollisionPass::findTouching(std::vector<Entry>& collisions, std::size_t fir
 
     const bool gridded = build(grid, grunts, hitters, reach);
     for (std::size_t h = 0; h < hitters.x.size(); ++h) {
-        candidates.clear();
-        if (gridded) {
-            neighbours(grid, hitters.x[h], hitters.y[h], candidates);
-        } else {
-            for (std::size_t g = 0; g < grunts.x.size(); ++g) candidates.push_back(g);
-        }
-        touching.clear();
-        for (std::size_t g : candidates)
-            if (touch(hitters, h, grunts, g)) touching.push_back(g);
-        // Grunts in list order; the hitters reach each grunt's list in list order already.
-        std::sort(touching.begin(), touching.end());
+        touchingGrunts(h, gridded);
         Entity* hitter = collisions[hitters.entry[h]].getFirst();
         std::vector<Entity*>& list = collisions[hitters.entry[h]].getSecond();
         for (std::size_t g : touching) {

@@ -37,6 +37,9 @@ public:
     void findTouching(std::vector<Entry>& collisions, std::size_t firstGrunt);
 
 private:
+    // The grunts hitter `h` touches, in list order, into `touching`.
+    void touchingGrunts(std::size_t h, bool gridded);
+
     // Kept from frame to frame, so a frame's pass allocates nothing once they have grown.
     CollisionSide hitters, grunts;
     CollisionGrid grid;

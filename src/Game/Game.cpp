@@ -7,8 +7,8 @@
 #include "Entity/Beam.h"
 #include "Entity/Ennemi.h"
 #include "Game/CollisionPass.h"
-#include "sdlglutils.h"
 #include "openglDrawCircle.h"
+#include "sdlglutils.h"
 #include "utility/utility.h"
 
 const int Game::largeur = 32;
@@ -28,6 +28,42 @@ Mix_Chunk* Game::son_pourwater = nullptr;
 
 namespace {
 
+// The rules and the layout, named once.
+const int kStartingMoney = 2000;
+const double kTurretReach = 300.0;    // how far a turret shoots, shown as a disc while placing one
+const int kGrid = 32;                 // a turret stands on the lower-left corner of its 32 px cell
+const double kTowerClearance = 70.0;  // from a turret to the tower's centre, at least
+const double kTurretSpacing = 50.0;   // from a turret to every other one, at least
+// The countdown between waves, in seconds left: it runs alone down to kHoldAt, then waits
+// for the click. The pure water drains into the gain from kDrainDelay after the wave's end,
+// for kDrainLength, with a coin sound every kCoinSoundFrames + 1 draining frames; the gain is
+// paid out when the drain ends.
+const double kHoldAt = 10.0;
+const double kDrainDelay = 2.0;
+const double kDrainLength = 2.0;
+const double kDrainStart = TIME_BETTWENN_WAVE - kDrainDelay;
+const double kDrainEnd = kDrainStart - kDrainLength;
+const int kCoinSoundFrames = 20;
+// The bottle picture's liquid runs from row 144 (empty) to row 803 (full) of its 1024.
+const double kBottleEmptyRow = 144.0;
+const double kBottleFullRow = 803.0;
+const double kBottleRows = 1024.0;
+// The end-of-wave and defeat jingles have a channel and a volume of their own.
+const int kJingleChannel = 8;
+const int kJingleVolume = 50;
+
+void playJingle(Mix_Chunk* jingle) {
+    Mix_Volume(kJingleChannel, kJingleVolume);
+    Mix_PlayChannelTimed(kJingleChannel, jingle, 0, -1);
+}
+
+// A picture of the interface in its own colours, from (x, y), w by h.
+void drawPanel(GLuint texture, int x, int y, int w, int h) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glColor4d(1, 1, 1, 1);
+    drawTexturedQuad(x, y, x + w, y + h);
+}
+
 std::uint32_t clockNanoseconds() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
@@ -45,27 +81,21 @@ void digitQuad(int d, double x0, double w, double h) {
 // Money paid per unit of pure water left after a wave.
 const double argentParWater = 20.0;
 
-// The standard grunt of every wave.
-Ennemi standardGrunt() { return Ennemi(Vecteur2D(0.0), 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1"); }
-
 }
 
 std::uint32_t (*Game::spawnSeed)() = clockNanoseconds;
 
 Game::Game(const double& width, const double& heigth)
-    : temps_son(0), m_texture_sol(0), m_tower(Vecteur2D(512.0, 352.0)), x_onglet(0), y_onglet(0),
-      w_onglet(50), h_onglet(50), x_shop(896), y_shop(412), w_shop(128), h_shop(256),
-      shop_active(false), m_texture_shop(0), x_tourelle(960), y_tourelle(563), w_tourelle(64),
-      h_tourelle(64), tourelle_active(false), m_texture_tourelle(0), x_bouteille(0),
-      y_bouteille(0), w_bouteille(64), h_bouteille(512), m_texture_bouteille(0),
-      m_texture_bouteille_eau(0), x_argent(844), y_argent(668), w_argent(170), h_argent(85),
-      m_texture_argent_fond(0), m_texture_argent(0), m_texture_dollar(0), m_texture_welldone(0),
-      m_texture_Piechart_water(0), m_texture_Piechart_evil(0), m_texture_Piechart_skin(0),
-      m_texture_Title_screen(0), m_texture_loos_screen(0), m_texture_wave(0), time(0.0),
-      argentGain(0.0), waterDepart(0.0), finalWaterLeft(false), currentWave(0),
-      isInTitleScreen(true), isInBetwenWave(false), timeBeforeNextWave(0.0), argent(2000),
-      loos(false), width(width), heigth(heigth), posYWelldone(0.0f), timeLoos(0.0),
-      continueToPlay(true) {
+    : temps_son(0), m_texture_sol(0), m_tower(Vecteur2D(512.0, 352.0)), x_onglet(0), y_onglet(0), w_onglet(50),
+      h_onglet(50), x_shop(896), y_shop(412), w_shop(128), h_shop(256), shop_active(false), m_texture_shop(0),
+      x_tourelle(960), y_tourelle(563), w_tourelle(64), h_tourelle(64), tourelle_active(false), m_texture_tourelle(0),
+      x_bouteille(0), y_bouteille(0), w_bouteille(64), h_bouteille(512), m_texture_bouteille(0),
+      m_texture_bouteille_eau(0), x_argent(844), y_argent(668), w_argent(170), h_argent(85), m_texture_argent_fond(0),
+      m_texture_argent(0), m_texture_dollar(0), m_texture_welldone(0), m_texture_Piechart_water(0),
+      m_texture_Piechart_evil(0), m_texture_Piechart_skin(0), m_texture_Title_screen(0), m_texture_loos_screen(0),
+      m_texture_wave(0), time(0.0), argentGain(0.0), waterDepart(0.0), finalWaterLeft(false), currentWave(0),
+      isInTitleScreen(true), isInBetwenWave(false), timeBeforeNextWave(0.0), argent(kStartingMoney), loos(false),
+      width(width), heigth(heigth), posYWelldone(0.0f), timeLoos(0.0), continueToPlay(true) {
     m_texture_tourelle = loadTexture("Assets/img/TurretIcon_64.png", true);
     m_texture_sol = loadTexture("Assets/img/tileSet_v2_32x32.png", true);
     m_texture_shop = loadTexture("Assets/img/WeaponPanel_128x256.png", true);
@@ -96,7 +126,7 @@ void Game::init() {
 }
 
 void Game::restart() {
-    argent = 2000;
+    argent = kStartingMoney;
     m_waves.clear();
     deletePointerInVector(weapons);
     weapons.clear();
@@ -152,14 +182,12 @@ void Game::update(const double& dt) {
 
     if (m_tower.getPureWaterLeft() < 1.0 && !isInBetwenWave && time > 1.0 && !loos) {
         loos = true;
-        Mix_Volume(8, 50);
-        Mix_PlayChannelTimed(8, son_defeat, 0, -1);
+        playJingle(son_defeat);
     }
     if (m_waves[currentWave].isFinish() && !isInBetwenWave && !hasLoos()) {
         isInBetwenWave = true;
         continueToPlay = false;
-        Mix_Volume(8, 50);
-        Mix_PlayChannelTimed(8, son_good_job, 0, -1);
+        playJingle(son_good_job);
         waterDepart = m_tower.getPureWaterLeft();
         argentGain = 0.0;
         timeBeforeNextWave = TIME_BETTWENN_WAVE;
@@ -172,8 +200,7 @@ void Game::update(const double& dt) {
 }
 
 void Game::betweenWaves(const double& dt) {
-    // The countdown runs alone down to 10 s, then waits for the player's click.
-    if (continueToPlay || timeBeforeNextWave > 10.0) timeBeforeNextWave -= dt;
+    if (continueToPlay || timeBeforeNextWave > kHoldAt) timeBeforeNextWave -= dt;
 
     if (timeBeforeNextWave <= 0.0) {
         isInBetwenWave = false;
@@ -185,14 +212,14 @@ void Game::betweenWaves(const double& dt) {
 
     // From 13 s down to 11 s the pure water drains linearly into the gain.
     const double t = timeBeforeNextWave;
-    if (11.0 < t && t < 13.0) {
-        const double ratioWater = 1 - ((15.0 - t) - 2.0) / 2.0;
+    if (kDrainEnd < t && t < kDrainStart) {
+        const double ratioWater = 1 - ((TIME_BETTWENN_WAVE - t) - kDrainDelay) / kDrainLength;
         const double wateToLeav = waterDepart * ratioWater;
         const double diffWater = m_tower.getPureWaterLeft() - wateToLeav;
         if (diffWater > 0 && wateToLeav >= 0 && m_tower.canRemoveWater(diffWater)) {
             argentGain += diffWater * argentParWater;
             temps_son += 1;
-            if (temps_son > 20) {
+            if (temps_son > kCoinSoundFrames) {
                 Mix_PlayChannelTimed(-1, son_coinsound, 0, -1);
                 Mix_PlayChannelTimed(-1, son_pourwater, 0, -1);
                 temps_son = 0;
@@ -201,7 +228,7 @@ void Game::betweenWaves(const double& dt) {
         }
     }
 
-    if (timeBeforeNextWave < 11.0 && !finalWaterLeft && isInBetwenWave) {
+    if (timeBeforeNextWave < kDrainEnd && !finalWaterLeft && isInBetwenWave) {
         finalWaterLeft = true;
         argentGain += m_tower.getPureWaterLeft() * argentParWater;
         argent = static_cast<int>(argent + argentGain);
@@ -209,8 +236,18 @@ void Game::betweenWaves(const double& dt) {
     }
 }
 
+// Every pair is found before any is dispatched: a collision never changes what else touches.
 void Game::collisionPass() {
     std::vector<CollisionPass::Entry> collisions;
+    const std::size_t firstGrunt = gatherCollisions(collisions);
+    collisionFinder.findTouching(collisions, firstGrunt);
+    for (auto& entry : collisions)
+        for (Entity* other : entry.getSecond()) entry.getFirst()->collide(other);
+}
+
+// The frame's list: the tower, each turret followed by its beams, then the current wave's
+// grunts; returns where the grunts start.
+std::size_t Game::gatherCollisions(std::vector<CollisionPass::Entry>& collisions) {
     const std::vector<Entity*> none;
     collisions.emplace_back(&m_tower, none);
     for (Weapon* w : weapons) {
@@ -219,10 +256,7 @@ void Game::collisionPass() {
     }
     const std::size_t firstGrunt = collisions.size();
     for (Ennemi& e : m_waves[currentWave].getEnnemisInGame()) collisions.emplace_back(&e, none);
-
-    collisionFinder.findTouching(collisions, firstGrunt);
-    for (auto& entry : collisions)
-        for (Entity* other : entry.getSecond()) entry.getFirst()->collide(other);
+    return firstGrunt;
 }
 
 void Game::shoot(const Vecteur2D& target) {
@@ -377,22 +411,16 @@ bool Game::aCliqueOnglet(const int& x, const int& y) {
 
 void Game::drawGUI(const double& dt, const int&, const int&) const {
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, m_texture_shop);
-    glColor4d(1, 1, 1, 1);
-    drawTexturedQuad(x_shop, y_shop, x_shop + w_shop, y_shop + h_shop);
-    glColor4d(1, 1, 1, 1);
+    drawPanel(m_texture_shop, x_shop, y_shop, w_shop, h_shop);
+    drawPanel(m_texture_tourelle, x_tourelle, y_tourelle, w_tourelle, h_tourelle);
 
-    glBindTexture(GL_TEXTURE_2D, m_texture_tourelle);
-    glColor4d(1, 1, 1, 1);
-    drawTexturedQuad(x_tourelle, y_tourelle, x_tourelle + w_tourelle, y_tourelle + h_tourelle);
-
-    // The bottle's liquid runs from row 144 (empty) to row 803 (full) of its 1024; the
-    // content image is cut at the level, not squeezed.
+    // The content image is cut at the level, not squeezed.
     auto liquid = [this](double level) {
         drawTexturedQuad(x_bouteille, y_bouteille, x_bouteille + w_bouteille,
-                         y_bouteille + h_bouteille * level / 1024.0, 0, 0, 1, level / 1024.0);
+                         y_bouteille + h_bouteille * level / kBottleRows, 0, 0, 1, level / kBottleRows);
     };
-    const double level = 144 + (803 - 144) * (m_tower.getWater() / m_tower.getCapacity());
+    const double level =
+        kBottleEmptyRow + (kBottleFullRow - kBottleEmptyRow) * (m_tower.getWater() / m_tower.getCapacity());
     glColor4d(0, 0, 1, 1);
     glBindTexture(GL_TEXTURE_2D, m_texture_bouteille_eau);
     liquid(level);
@@ -401,16 +429,10 @@ void Game::drawGUI(const double& dt, const int&, const int&) const {
     double ratio = m_tower.getRatio();
     if (std::isnan(ratio)) ratio = 0;
     glColor4d(1, 0, 0, 1);
-    liquid(144 + (level - 144) * ratio);
+    liquid(kBottleEmptyRow + (level - kBottleEmptyRow) * ratio);
 
-    glBindTexture(GL_TEXTURE_2D, m_texture_bouteille);
-    glColor4d(1, 1, 1, 1);
-    drawTexturedQuad(x_bouteille, y_bouteille, x_bouteille + w_bouteille, y_bouteille + h_bouteille);
-
-    glColor4d(1, 1, 1, 1);
-    glBindTexture(GL_TEXTURE_2D, m_texture_argent_fond);
-    glColor4d(1, 1, 1, 1);
-    drawTexturedQuad(x_argent, y_argent, x_argent + w_argent, y_argent + h_argent);
+    drawPanel(m_texture_bouteille, x_bouteille, y_bouteille, w_bouteille, h_bouteille);
+    drawPanel(m_texture_argent_fond, x_argent, y_argent, w_argent, h_argent);
 
     afficherArgent(dt);
 
@@ -459,11 +481,11 @@ void Game::afficherArgentGain(const double&) const {
 }
 
 void Game::dessinerTourelleGrisee(const int& x, const int& y) const {
-    const int cx = x - x % 32;
-    const int cy = y - y % 32;
+    const int cx = x - x % kGrid;
+    const int cy = y - y % kGrid;
     const double t = 2.0;
-    const double px = cx - t * 32 / 2;
-    const double py = cy - t * 32 / 2;
+    const double px = cx - t * kGrid / 2;
+    const double py = cy - t * kGrid / 2;
 
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, m_texture_tourelle);
@@ -472,19 +494,24 @@ void Game::dessinerTourelleGrisee(const int& x, const int& y) const {
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
 
-    openglDrawCircle(Vecteur2D(px + 32, py + 32), 300.0, 40);
+    openglDrawCircle(Vecteur2D(px + 32, py + 32), kTurretReach, 40);
     glColor4d(1, 1, 1, 1);
 }
 
+Ennemi standardGrunt(const Vecteur2D& at) { return Ennemi(at, 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1"); }
+
+Weapon standardTurret(const Vecteur2D& at) {
+    return Weapon(at, "", 1.0, kTurretReach, kTurretReach, 50.0, 1.0, 10.0, 10.0, 80.0);
+}
+
 void Game::poserTourelle(const int& x, const int& y) {
-    const Vecteur2D weaponPlace(x - x % 32, y - y % 32);
-    bool conflict = weaponPlace.distance(m_tower.getPos()) < 70.0;
+    const Vecteur2D weaponPlace(x - x % kGrid, y - y % kGrid);
+    bool conflict = weaponPlace.distance(m_tower.getPos()) < kTowerClearance;
     for (const Weapon* w : weapons)
-        if (weaponPlace.distance(w->getPos()) < 50.0) conflict = true;
+        if (weaponPlace.distance(w->getPos()) < kTurretSpacing) conflict = true;
 
     if (!conflict && argent - Weapon::price >= 0) {
-        const Weapon turret(weaponPlace, "", 1.0, 300.0, 300.0, 50.0, 1.0, 10.0, 10.0, 80.0);
-        addWeapon(turret);
+        addWeapon(standardTurret(weaponPlace));
         argent -= Weapon::price;
         Mix_PlayChannelTimed(-1, Weapon::son_construct, 0, -1);
     }

@@ -25,6 +25,11 @@ std::vector<std::vector<int>> creation_sol();
 void creerTache(const int& x, const int& y, const double& r, std::vector<std::vector<int>>& tab_sol);
 std::vector<std::vector<int>> lisser(const std::vector<std::vector<int>>& tab_sol);
 
+// The grunt every wave sends (health 100, speed 10, pollution 10, 20 x 20, "test Dummy 1")
+// and the turret the shop sells (reach 300, 50 damage a shot, one shot a second), at `at`.
+Ennemi standardGrunt(const Vecteur2D& at = Vecteur2D(0.0));
+Weapon standardTurret(const Vecteur2D& at);
+
 // The one running game: map, tower, waves, turrets, money and which screen is shown.
 class Game {
 public:
@@ -110,6 +115,7 @@ private:
     Vecteur2D spawnEnnemi() const;
     void spawnStep();
     void collisionPass();
+    std::size_t gatherCollisions(std::vector<CollisionPass::Entry>& collisions);
     void betweenWaves(const double& dt);
     void drawLoosScreen() const;
     void drawRoudEnd(const double& dt, const double& x, const double& y) const;

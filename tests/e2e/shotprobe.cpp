@@ -327,8 +327,8 @@ double placement(const Picture& shot, const Sprite& sp, int x, int row, double l
 // The lowest mean difference (at most 99) of the sprite placed anywhere in the region of the
 // full shot: searched first in the shot at half size, then in full where that comes under
 // `coarseLimit`.
-double bestPlacement(const Picture& shot, const Picture& half, const Region& r, const Sprite& full,
-                     const Sprite& small, double coarseLimit) {
+double bestPlacement(const Picture& shot, const Picture& half, const Region& r, const Sprite& full, const Sprite& small,
+                     double coarseLimit) {
     double best = 99;
     if (small.texels.size() < 10) return best;
     for (int row = r.row0 / 2; 2 * row + full.size <= r.row1; ++row)
@@ -364,8 +364,7 @@ Picture halved(const Picture& p) {
 int death(char** argv) {
     Picture shot, grunts, booms;
     Region r;
-    if (!load(argv[0], shot) || !load(argv[1], grunts) || !load(argv[2], booms) || !region(shot, argv + 3, r))
-        return 2;
+    if (!load(argv[0], shot) || !load(argv[1], grunts) || !load(argv[2], booms) || !region(shot, argv + 3, r)) return 2;
     const Picture half = halved(shot);
     // A death holds its first frame for 0.3 s and runs through the other seven in 0.14 s:
     // a screenshot nearly always catches one of the first two.

@@ -5,29 +5,21 @@
 #include <cstdlib>
 #include <limits>
 
+#include "Entity/Beam.h"
 #include "Entity/Ennemi.h"
 #include "Entity/Weapon.h"
 #include "Game/Game.h"
 #include "Vecteur/Vecteur2D.h"
-#include "support/TestEvents.h"
 #include "Wave/Wave.h"
+#include "support/TestEvents.h"
 
 namespace testsupport {
 
 namespace {
 
-std::uint32_t g_spawnState = 1;
-
-// The grunts' entry points: a fixed sequence of seeds in place of the clock.
-std::uint32_t nextSpawnSeed() {
-    g_spawnState = g_spawnState * 1664525u + 1013904223u;
-    return g_spawnState;
-}
-
-// The turret the shop sells and the grunt the waves send, as far as aiming needs them.
+// The beams of the turret the shop sells and the grunt the waves send, as far as aiming
+// needs them (a turret's reach and its beam's damage are read from the turrets).
 const double kBeamSpeed = 80.0;
-const double kBeamDamage = 50.0;
-const double kTurretRange = 300.0;
 const double kGruntSpeed = 10.0;
 const double kStep = 0.02;
 // Frames a beam may take beyond its flight before it is taken to have missed.
@@ -68,13 +60,7 @@ const std::vector<Vecteur2D>& turretSpots(const Vecteur2D& tower) {
 
 }
 
-Player::Player(Game& game, std::uint32_t seed) : game_(game), previousSpawnSeed_(Game::spawnSeed) {
-    g_spawnState = seed;
-    Game::spawnSeed = nextSpawnSeed;
-    std::srand(seed);
-}
-
-Player::~Player() { Game::spawnSeed = previousSpawnSeed_; }
+Player::Player(Game& game, std::uint32_t seed) : game_(game), entryPoints_(seed) { std::srand(seed); }
 
 const LoopState& Player::loop() const { return loop_; }
 
@@ -179,8 +165,9 @@ bool Player::aim(double& x, double& y, std::size_t& target) {
         }
         if (!inWindow(px, py)) continue;
         bool reachable = false;
-        for (const Vecteur2D& t : turrets)
-            if (distance(std::lround(px), std::lround(py), t[0], t[1]) <= kTurretRange) reachable = true;
+        for (const Weapon* w : game_.getWeapons())
+            if (distance(std::lround(px), std::lround(py), w->getPos()[0], w->getPos()[1]) <= w->getRadius())
+                reachable = true;
         if (!reachable) continue;
 
         best = toTower;
@@ -194,17 +181,18 @@ bool Player::aim(double& x, double& y, std::size_t& target) {
 void Player::noteShots(const std::vector<double>& cooldownsBefore, std::size_t target, double x, double y) {
     const std::vector<Weapon*>& weapons = game_.getWeapons();
     int fired = 0;
-    double longest = 0;
+    double damage = 0, longest = 0;
     for (std::size_t i = 0; i < cooldownsBefore.size() && i < weapons.size(); ++i) {
         if (cooldownsBefore[i] > 0 || weapons[i]->getCooldown() <= 0) continue;
         ++fired;
+        damage += weapons[i]->getBeams().back()->getDamage();  // the beam it has just fired
         longest = std::max(longest, distance(x, y, weapons[i]->getPos()[0], weapons[i]->getPos()[1]));
     }
     if (fired == 0 || game_.getCurrentWave() != wave_ || target >= pending_.size()) return;
     const Ennemi& grunt = game_.getWaves()[wave_].getEnnemisInGame()[target];
     Pending& p = pending_[target];
     const double health = p.until >= frames_ ? std::min(grunt.getHealth(), p.expectedHealth) : grunt.getHealth();
-    p.expectedHealth = health - kBeamDamage * fired;
+    p.expectedHealth = health - damage;
     p.until = frames_ + static_cast<long>(longest / kBeamSpeed / kStep) + kMissMargin;
 }
 

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "Tessik.h"
+#include "support/FixedSpawnSeeds.h"
 
 class Game;
 
@@ -29,9 +30,6 @@ namespace testsupport {
 class Player {
 public:
     explicit Player(Game& game, std::uint32_t seed = 1);
-    ~Player();
-    Player(const Player&) = delete;
-    Player& operator=(const Player&) = delete;
 
     // One frame as the main loop runs it: the player's events through handleEvent, then,
     // unless paused, Game::shoot at the mouse point while the button is held and the game
@@ -62,7 +60,7 @@ private:
     long frames_ = 0;
     std::size_t wave_ = 0;
     std::vector<Pending> pending_;
-    std::uint32_t (*previousSpawnSeed_)();
+    FixedSpawnSeeds entryPoints_;
 };
 
 }

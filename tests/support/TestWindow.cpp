@@ -148,11 +148,4 @@ std::string writeSolidPng(const std::string& name, int width, int height, std::u
                     std::vector<std::uint32_t>(static_cast<size_t>(width * height), rgba));
 }
 
-int liveTextureNames(GLuint limit) {
-    int n = 0;
-    for (GLuint name = 1; name <= limit; ++name)
-        if (glIsTexture(name)) ++n;
-    return n;
-}
-
 }

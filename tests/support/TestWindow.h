@@ -32,9 +32,6 @@ std::string writeSolidPng(const std::string& name, int width, int height, std::u
 // A fresh empty folder under the system's temporary directory, removed at process exit.
 std::string tempDir();
 
-// Number of texture names alive in the current context (names 1..limit probed with glIsTexture).
-int liveTextureNames(GLuint limit = 4096);
-
 }
 
 #endif

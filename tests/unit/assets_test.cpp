@@ -26,6 +26,7 @@
 #include "Game/Game.h"
 #include "support/GameProbe.h"
 #include "sdlglutils.h"
+#include "support/TestSound.h"
 #include "support/TestWindow.h"
 
 namespace {
@@ -583,8 +584,10 @@ TEST(Assets, WaveNumberNeverShowsBareGroundOnTheLostScreenOrTheReport) {
     for (int y = 545; y < 673; ++y)
         for (int x = 586; x < 714; ++x) {
             const Rgba c = at(ground, x, y);
-            if (c.g > c.r + 20 && c.g > c.b + 40) ++grass;
-            else if (c.r > c.g && c.g > c.b + 30) ++earth;
+            if (c.g > c.r + 20 && c.g > c.b + 40)
+                ++grass;
+            else if (c.r > c.g && c.g > c.b + 30)
+                ++earth;
         }
     ASSERT_EQ(grass + earth, 128 * 128) << "only ground lies under the cells while playing";
     ASSERT_GT(std::min(grass, earth), 128 * 128 / 4) << "both kinds of ground";
@@ -617,14 +620,7 @@ TEST(Assets, WaveNumberNeverShowsBareGroundOnTheLostScreenOrTheReport) {
 // short, loud (effects peak near -1 dBFS) and sounding from their first milliseconds.
 class SoundTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024), 0) << Mix_GetError();
-    }
-    void TearDown() override {
-        Mix_CloseAudio();
-        SDL_Quit();
-    }
+    void SetUp() override { ASSERT_TRUE(testsupport::openAudio()) << Mix_GetError(); }
 };
 
 struct SoundFile {
@@ -742,7 +738,8 @@ std::vector<std::int16_t> decodeMp3(const std::string& path) {
         }
     };
     for (std::size_t pos = 0; pos < data.size(); pos += 4096) {
-        int got = hip_decode(decoder, &data[pos], std::min<std::size_t>(4096, data.size() - pos), left.data(), right.data());
+        int got =
+            hip_decode(decoder, &data[pos], std::min<std::size_t>(4096, data.size() - pos), left.data(), right.data());
         while (got > 0) {
             keep(got);
             got = hip_decode(decoder, nullptr, 0, left.data(), right.data());
@@ -762,12 +759,18 @@ struct MixEntry {
 
 TEST_F(SoundTest, MixBalanceAtTheGamesFixedVolumes) {
     const MixEntry entries[] = {
-        {"music/Gladiators_Dubstep_RMX_v1.mp3", Kind::Music, 12}, {"music/QuoltDefense_TitleScreen.mp3", Kind::Music, 12},
-        {"sfx/EnnemyExplosion.wav", Kind::Effect, 10},    {"sfx/EnnemyGrunt.wav", Kind::Effect, 10},
-        {"sfx/TurretConstruction.wav", Kind::Effect, 10}, {"sfx/WaterStream.wav", Kind::Effect, 10},
-        {"sfx/WaterSplash.wav", Kind::Effect, 10},        {"sfx/CashRegister.wav", Kind::Effect, 10},
-        {"sfx/CoinSound.wav", Kind::Effect, 10},          {"sfx/PourWater.wav", Kind::Effect, 10},
-        {"music/QuoltDefense_GameOver.wav", Kind::Jingle, 50}, {"music/QuoltDefense_WellDone.wav", Kind::Jingle, 50},
+        {"music/Gladiators_Dubstep_RMX_v1.mp3", Kind::Music, 12},
+        {"music/QuoltDefense_TitleScreen.mp3", Kind::Music, 12},
+        {"sfx/EnnemyExplosion.wav", Kind::Effect, 10},
+        {"sfx/EnnemyGrunt.wav", Kind::Effect, 10},
+        {"sfx/TurretConstruction.wav", Kind::Effect, 10},
+        {"sfx/WaterStream.wav", Kind::Effect, 10},
+        {"sfx/WaterSplash.wav", Kind::Effect, 10},
+        {"sfx/CashRegister.wav", Kind::Effect, 10},
+        {"sfx/CoinSound.wav", Kind::Effect, 10},
+        {"sfx/PourWater.wav", Kind::Effect, 10},
+        {"music/QuoltDefense_GameOver.wav", Kind::Jingle, 50},
+        {"music/QuoltDefense_WellDone.wav", Kind::Jingle, 50},
     };
     std::vector<double> mix;
     for (const MixEntry& e : entries) {

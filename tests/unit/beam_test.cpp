@@ -12,22 +12,17 @@
 #include "Entity/Ennemi.h"
 #include "Game/Game.h"
 #include "support/TestSound.h"
-#include "support/TestWindow.h"
+#include "support/WindowTest.h"
 
 namespace {
 
 const double step = 0.02;
 
-class BeamTest : public ::testing::Test {
+class BeamTest : public testsupport::WindowTest {
 protected:
-    static void SetUpTestSuite() { testsupport::openWindow(); }
-
     // The game's beam: width 10, range 300, damage 50, length 10, at the given speed.
     static Beam shot(double x, double y, double dx, double dy, double speed = 80.0) {
         return Beam(10.0, speed, 300.0, Vecteur2D(x, y), 50.0, 10.0, Vecteur2D(dx, dy));
-    }
-    static Ennemi grunt() {
-        return Ennemi(Vecteur2D(0.0, 0.0), 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1");
     }
 
     Game game{1024.0, 768.0};
@@ -88,8 +83,8 @@ TEST_F(BeamTest, SplashTimeline) {
     testsupport::SilentSound splash(Beam::son_splash);
 
     Beam b = shot(100.0, 100.0, 1.0, 0.0);
-    Ennemi first = grunt();
-    Ennemi second = grunt();
+    Ennemi first = standardGrunt();
+    Ennemi second = standardGrunt();
     b.onCollideEnnemi(&first);
     b.onCollideEnnemi(&second);
     EXPECT_TRUE(b.getExplose());

@@ -16,17 +16,13 @@
 #include "Entity/Tower.h"
 #include "Entity/Weapon.h"
 #include "Game/CollisionPass.h"
-#include "support/TestWindow.h"
+#include "Game/Game.h"
+#include "support/WindowTest.h"
 
 namespace {
 
 // Every entity constructor loads its pictures, which needs the OpenGL window.
-class WindowEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { testsupport::openWindow(); }
-};
-const ::testing::Environment* const windowEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+class CollisionPassTest : public testsupport::WindowTest {};
 
 using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
 const double inf = std::numeric_limits<double>::infinity();
@@ -36,11 +32,11 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 // beams, then the grunts (added in any order, listed in that one).
 class Frame {
 public:
-    explicit Frame(double towerX = 512, double towerY = 352) { add(std::make_unique<Tower>(Vecteur2D(towerX, towerY))); }
-
-    void turret(double x, double y) {
-        add(std::make_unique<Weapon>(Vecteur2D(x, y), "", 1.0, 300.0, 300.0, 50.0, 1.0, 10.0, 10.0, 80.0));
+    explicit Frame(double towerX = 512, double towerY = 352) {
+        add(std::make_unique<Tower>(Vecteur2D(towerX, towerY)));
     }
+
+    void turret(double x, double y) { add(std::make_unique<Weapon>(standardTurret(Vecteur2D(x, y)))); }
     // A beam in flight at (x, y) (fired from there), or splashed: still solid.
     void beam(double x, double y, double width = 10, bool splashed = false) {
         auto b = std::make_unique<Beam>(width, 80.0, 300.0, Vecteur2D(x, y), 50.0, 10.0, Vecteur2D(1.0, 0.0));
@@ -111,7 +107,7 @@ std::size_t check(const Frame& frame, const char* layout, int seed) {
     return expected.size();
 }
 
-TEST(CollisionPassTest, RandomCrowdsMatchTheAllPairsRule) {
+TEST_F(CollisionPassTest, RandomCrowdsMatchTheAllPairsRule) {
     std::size_t dispatched = 0;
     for (int seed = 0; seed < 40; ++seed) {
         std::mt19937_64 rng(static_cast<unsigned>(seed));
@@ -137,7 +133,7 @@ TEST(CollisionPassTest, RandomCrowdsMatchTheAllPairsRule) {
 
 // Grunts on a lattice whose step is the touching distance of a beam and a grunt, at and a
 // hair off the step, with beams on the lattice points.
-TEST(CollisionPassTest, LatticesOnTheTouchingDistanceMatchTheAllPairsRule) {
+TEST_F(CollisionPassTest, LatticesOnTheTouchingDistanceMatchTheAllPairsRule) {
     std::size_t dispatched = 0;
     const double offsets[] = {0.0, 1e-13, -1e-13, 0.5, 1e-9};
     for (int seed = 0; seed < 5; ++seed) {
@@ -158,7 +154,7 @@ TEST(CollisionPassTest, LatticesOnTheTouchingDistanceMatchTheAllPairsRule) {
 // Pairs of the largest radii a few units in the last place inside and outside touching,
 // the first just short of a multiple of their touching distance from the lower corner of
 // the crowd, where a cell edge can round either way.
-TEST(CollisionPassTest, PairsAHairFromTouchingMatchTheAllPairsRule) {
+TEST_F(CollisionPassTest, PairsAHairFromTouchingMatchTheAllPairsRule) {
     const double beamRadius = 37.3, gruntRadius = 21.9;  // the largest of each side
     const double reach = beamRadius + gruntRadius;
     auto nudge = [](double x, int ulps) {
@@ -187,7 +183,7 @@ TEST(CollisionPassTest, PairsAHairFromTouchingMatchTheAllPairsRule) {
 
 // Coordinates near the largest doubles, spreads that overflow, infinities and NaN, and
 // radii too large for a grid: the pass still gives the rule's pairs.
-TEST(CollisionPassTest, HugeAndNonFiniteValuesMatchTheAllPairsRule) {
+TEST_F(CollisionPassTest, HugeAndNonFiniteValuesMatchTheAllPairsRule) {
     const double big = std::numeric_limits<double>::max();
     struct Layout {
         const char* name;

@@ -19,11 +19,11 @@
 #include "Entity/Weapon.h"
 #include "Game/Game.h"
 #include "Wave/Wave.h"
+#include "support/BuildAssetsTest.h"
 #include "support/GameProbe.h"
 #include "support/TestWindow.h"
 
 namespace {
-
 
 std::vector<std::uint8_t> screen() {
     std::vector<std::uint8_t> rgba(1024 * 768 * 4);
@@ -58,8 +58,7 @@ std::size_t differingPixels(const std::vector<std::uint8_t>& a, const std::vecto
 Wave crowd(const Game& game, std::mt19937& rng, int count, double cx, double cy, double spread) {
     std::uniform_real_distribution<double> offset(-spread, spread), unit(0, 1);
     Wave wave(1.0);
-    wave.addEnnemi(Ennemi(Vecteur2D(0.0), 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1"),
-                   static_cast<unsigned>(count));
+    wave.addEnnemi(standardGrunt(), static_cast<unsigned>(count));
     for (int i = 0; i < count; ++i) wave.spawnEnnemi(Vecteur2D(cx + offset(rng), cy + offset(rng)));
     for (Ennemi& e : wave.getEnnemisInGame()) {
         const double state = unit(rng);
@@ -97,8 +96,8 @@ void expectSamePixels(const Scene* scenes, std::size_t count) {
         // Turrets among the grunts, each with beams in flight and splashed ones.
         std::uniform_real_distribution<double> around(-250, 250);
         for (int t = 0; t < s.turrets; ++t) {
-            game.addWeapon(Weapon(Vecteur2D(512 + around(rng), 352 + around(rng)), "", 1.0, 300.0,
-                                  300.0, 50.0, 0.0, 10.0, 10.0, 80.0));
+            game.addWeapon(Weapon(Vecteur2D(512 + around(rng), 352 + around(rng)), "", 1.0, 300.0, 300.0, 50.0, 0.0,
+                                  10.0, 10.0, 80.0));
             Weapon* w = GameProbe::weapons(game).back();
             for (int b = 0; b < 6; ++b) {
                 w->shoot(Vecteur2D(512 + around(rng), 352 + around(rng)), GameProbe::tower(game));
@@ -118,11 +117,9 @@ void expectSamePixels(const Scene* scenes, std::size_t count) {
     }
 }
 
-TEST(CrowdDrawTest, BatchedWaveGivesTheSamePixelsAsEachGruntsOwnDraw) {
-    if (const char* dir = std::getenv("QUOLT_ASSETS_DIR")) {
-        ASSERT_EQ(chdir(dir), 0) << dir;
-    }
-    testsupport::openWindow();
+class CrowdDrawTest : public testsupport::BuildAssetsTest {};
+
+TEST_F(CrowdDrawTest, BatchedWaveGivesTheSamePixelsAsEachGruntsOwnDraw) {
     const Scene scenes[] = {
         {"a dense heap of every state", 400, 120, 0, true, {1, 1, 1, 1}},
         {"a loose crowd under fire", 150, 300, 8, true, {1, 1, 1, 1}},
@@ -133,9 +130,8 @@ TEST(CrowdDrawTest, BatchedWaveGivesTheSamePixelsAsEachGruntsOwnDraw) {
 
 // Without their pictures both sheets are texture 0 and every sprite a plain square: only
 // the shift tells a walking grunt's from a burst's, and a batch must not mix them.
-TEST(CrowdDrawTest, GruntsWithoutTheirPicturesToo) {
+TEST_F(CrowdDrawTest, GruntsWithoutTheirPicturesToo) {
     ASSERT_EQ(chdir(testsupport::tempDir().c_str()), 0);
-    testsupport::openWindow();
     const Scene scenes[] = {{"no pictures, on black", 150, 250, 2, false, {0.9, 0.3, 0.3, 0.5}}};
     expectSamePixels(scenes, 1);
 }

@@ -14,18 +14,18 @@
 #include "Entity/Tower.h"
 #include "Game/Game.h"
 #include "support/TestSound.h"
-#include "support/TestWindow.h"
+#include "support/WindowTest.h"
 
 namespace {
 
 const double step = 0.02;
 
 // The game's tower stands at (512, 352); a grunt's update reads it from the game.
-class EnnemiTest : public ::testing::Test {
+class EnnemiTest : public testsupport::WindowTest {
 protected:
-    static void SetUpTestSuite() { testsupport::openWindow(); }
-
-    static Ennemi grunt(double x, double y, double speed = 10.0) {
+    static Ennemi grunt(double x, double y) { return standardGrunt(Vecteur2D(x, y)); }
+    // The standard grunt walking at another speed.
+    static Ennemi walker(double x, double y, double speed) {
         return Ennemi(Vecteur2D(x, y), 100.0, speed, 10.0, 20.0, 20.0, "test Dummy 1");
     }
     // The game's water beam (damage 50).
@@ -145,7 +145,7 @@ TEST_F(EnnemiTest, WalksExactlyAsTheVectorOperationsSay) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "from (" << r.x << ", " << r.y << ") at " << r.speed);
-        Ennemi g = grunt(r.x, r.y, r.speed);
+        Ennemi g = walker(r.x, r.y, r.speed);
         Vecteur2D expected(r.x, r.y);
         for (int update = 1; update <= 200; ++update) {
             g.update(r.dt, game);
@@ -191,7 +191,7 @@ TEST_F(EnnemiTest, FacesTheTower) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.where);
-        Ennemi g = grunt(512.0 - r.dx, 352.0 - r.dy, 0.0);
+        Ennemi g = walker(512.0 - r.dx, 352.0 - r.dy, 0.0);
         g.update(step, game);
         EXPECT_EQ(g.getDirection(), r.direction);
     }

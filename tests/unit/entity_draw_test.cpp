@@ -23,6 +23,7 @@
 #include "Game/Game.h"
 #include "support/TestAssets.h"
 #include "support/TestWindow.h"
+#include "support/WindowTest.h"
 
 // Every number the drawing code hands to the colour, vertex and texture-coordinate calls, while
 // a test listens. The driver clamps a NaN colour before feedback or the screen could show it,
@@ -152,9 +153,8 @@ Tower towerWithWhiteWater(const Vecteur2D& position) {
     return tower;
 }
 
-class EntityDrawTest : public ::testing::Test {
+class EntityDrawTest : public testsupport::WindowTest {
 protected:
-    static void SetUpTestSuite() { testsupport::openWindow(); }
 };
 
 TEST_F(EntityDrawTest, HalfFullPollutedTowerShowsItsWaterBetween31And95) {
@@ -249,7 +249,7 @@ TEST_F(EntityDrawTest, ABeamTurnsWithItsDirection) {
 // A grunt at (200, 200) in a given state; a death is glitched or not by the draw of rand().
 Ennemi gruntAt200(bool killed, bool glitched) {
     for (;;) {
-        Ennemi e(Vecteur2D(200.0, 200.0), 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1");
+        Ennemi e = standardGrunt(Vecteur2D(200.0, 200.0));
         if (!killed) return e;
         e.removeHealth(100.0);
         if (e.getGlitch() == glitched) return e;
@@ -285,7 +285,7 @@ TEST_F(EntityDrawTest, GruntPicturesByState) {
 
 TEST_F(EntityDrawTest, TurretIsCentredAndItsBeamsAreNotShiftedWithIt) {
     Tower tower(Vecteur2D(512.0, 352.0));
-    Weapon w(Vecteur2D(300.0, 300.0), "", 1.0, 300.0, 300.0, 50.0, 1.0, 10.0, 10.0, 80.0);
+    Weapon w = standardTurret(Vecteur2D(300.0, 300.0));
     ASSERT_TRUE(w.shoot(Vecteur2D(400.0, 300.0), tower));
 
     const std::vector<Polygon> polygons = polygonsOf([&] { w.draw(20.0); });

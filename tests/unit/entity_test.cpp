@@ -19,20 +19,18 @@
 #include "Wave/Wave.h"
 #include "support/GameProbe.h"
 #include "support/TestSound.h"
-#include "support/TestWindow.h"
+#include "support/WindowTest.h"
 
 namespace {
 
 // Every entity constructor loads its pictures, which needs the OpenGL window.
-class WindowEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { testsupport::openWindow(); }
-};
-const ::testing::Environment* const windowEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+class EntityTest : public testsupport::WindowTest {};
 
-Ennemi grunt(double x, double y, double w = 20.0, double h = 20.0, double speed = 10.0) {
-    return Ennemi(Vecteur2D(x, y), 100.0, speed, 10.0, w, h, "test Dummy 1");
+Ennemi grunt(double x, double y) { return standardGrunt(Vecteur2D(x, y)); }
+
+// The standard grunt with another collision box.
+Ennemi sizedGrunt(double x, double y, double w, double h) {
+    return Ennemi(Vecteur2D(x, y), 100.0, 10.0, 10.0, w, h, "test Dummy 1");
 }
 
 // The game's beam: width 10, speed 80, range 300, damage 50, length 10.
@@ -40,14 +38,11 @@ Beam beam(double x, double y, double dx = 1.0, double dy = 0.0) {
     return Beam(10.0, 80.0, 300.0, Vecteur2D(x, y), 50.0, 10.0, Vecteur2D(dx, dy));
 }
 
-// The game's turret.
-Weapon turret(double x, double y) {
-    return Weapon(Vecteur2D(x, y), "", 1.0, 300.0, 300.0, 50.0, 1.0, 10.0, 10.0, 80.0);
-}
+Weapon turret(double x, double y) { return standardTurret(Vecteur2D(x, y)); }
 
-TEST(EntityTest, ExtentsAndFlagsOfEachKind) {
+TEST_F(EntityTest, ExtentsAndFlagsOfEachKind) {
     Tower t(Vecteur2D(0.0, 0.0));
-    Ennemi e = grunt(0.0, 0.0, 21.0, 23.0);
+    Ennemi e = sizedGrunt(0.0, 0.0, 21.0, 23.0);
     Beam b(11.0, 80.0, 300.0, Vecteur2D(0.0, 0.0), 50.0, 13.0, Vecteur2D(1.0, 0.0));
     Weapon w = turret(0.0, 0.0);
     struct Row {
@@ -72,7 +67,7 @@ TEST(EntityTest, ExtentsAndFlagsOfEachKind) {
     }
 }
 
-TEST(EntityTest, CirclesMustOverlapStrictly) {
+TEST_F(EntityTest, CirclesMustOverlapStrictly) {
     struct Row {
         const char* what;
         double bx, by;
@@ -90,14 +85,14 @@ TEST(EntityTest, CirclesMustOverlapStrictly) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         Ennemi a = grunt(100.0, 100.0);
-        Ennemi b = grunt(r.bx, r.by, 20.0, r.bHeight);
+        Ennemi b = sizedGrunt(r.bx, r.by, 20.0, r.bHeight);
         EXPECT_EQ(a.isColliding(b), r.touching);
         EXPECT_EQ(b.isColliding(a), r.touching);
     }
 }
 
-TEST(EntityTest, NeverWithItselfNorATurretNorWhenInactive) {
-    Ennemi huge = grunt(100.0, 100.0, 1e6, 1e6);
+TEST_F(EntityTest, NeverWithItselfNorATurretNorWhenInactive) {
+    Ennemi huge = sizedGrunt(100.0, 100.0, 1e6, 1e6);
     EXPECT_FALSE(huge.isColliding(huge));
 
     Ennemi e = grunt(100.0, 100.0);
@@ -122,7 +117,7 @@ TEST(EntityTest, NeverWithItselfNorATurretNorWhenInactive) {
     EXPECT_FALSE(there.isColliding(b));
 }
 
-TEST(EntityTest, CellConversions) {
+TEST_F(EntityTest, CellConversions) {
     struct ToCell {
         double x, y;
         double column, row;
@@ -160,7 +155,7 @@ TEST(EntityTest, CellConversions) {
 }
 
 // One row per ordered pair: what a->collide(b) does to the two sides.
-TEST(EntityTest, DoubleDispatchEffects) {
+TEST_F(EntityTest, DoubleDispatchEffects) {
     // The turret has a beam of its own in flight, fired with water from another tower: a
     // touch on the turret must leave it alone.
     struct Scene {
@@ -227,7 +222,7 @@ TEST(EntityTest, DoubleDispatchEffects) {
 }
 
 // The game's collision pass finds every touching pair before dispatching any of them.
-class CollisionPassTest : public ::testing::Test {
+class CollisionPassTest : public testsupport::WindowTest {
 protected:
     Game game{1024.0, 768.0};
 };

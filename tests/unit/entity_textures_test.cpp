@@ -8,12 +8,12 @@
 #include "Entity/Beam.h"
 #include "Entity/Ennemi.h"
 #include "Game/Game.h"
+#include "support/TestResources.h"
 #include "support/TestWindow.h"
 
 namespace {
 
 Beam beam() { return Beam(10.0, 80.0, 300.0, Vecteur2D(100.0, 100.0), 50.0, 10.0, Vecteur2D(1.0, 0.0)); }
-Ennemi grunt() { return Ennemi(Vecteur2D(0.0, 0.0), 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1"); }
 
 TEST(EntityTexturesTest, ThousandsOfEntitiesShareTheFirstOnesPictures) {
     testsupport::openWindow();
@@ -28,7 +28,7 @@ TEST(EntityTexturesTest, ThousandsOfEntitiesShareTheFirstOnesPictures) {
     {
         Game game(1024.0, 768.0);
         std::vector<Beam> beams{beam()};
-        std::vector<Ennemi> grunts{grunt()};
+        std::vector<Ennemi> grunts{standardGrunt()};
         game.startNewWave();
         const int afterFirst = testsupport::liveTextureNames();
         if (withPictures) {
@@ -37,7 +37,7 @@ TEST(EntityTexturesTest, ThousandsOfEntitiesShareTheFirstOnesPictures) {
 
         for (int i = 1; i < 1000; ++i) {
             beams.push_back(beam());
-            grunts.push_back(grunt());
+            grunts.push_back(standardGrunt());
         }
         for (int i = 1; i < 100; ++i) game.startNewWave();
         ASSERT_EQ(game.getWaves().size(), 101u);

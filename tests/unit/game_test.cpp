@@ -9,17 +9,13 @@
 #include "Game/Game.h"
 #include "Wave/Wave.h"
 #include "support/GameProbe.h"
-#include "support/TestWindow.h"
+#include "support/WindowTest.h"
 
 namespace {
 
 const double kStep = 0.02;
 
-struct Window {
-    Window() { testsupport::openWindow(); }
-};
-
-class GameLifecycleTest : public ::testing::Test {
+class GameLifecycleTest : public testsupport::WindowTest {
 protected:
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) game.update(kStep);
@@ -62,7 +58,6 @@ protected:
         EXPECT_EQ(tower().getPos()[1], 352.0);
     }
 
-    Window window;
     Game game{1024.0, 768.0};
 };
 

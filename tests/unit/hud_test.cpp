@@ -198,7 +198,7 @@ class DrawingState : public testing::TestWithParam<After> {};
 
 TEST_P(DrawingState, LeavesTexturingOffAndTheColourWhiteOrAsFound) {
     auto g = makeTestGame();
-    g->addWeapon(Weapon(Vecteur2D(300.0, 200.0), "", 1.0, 300.0, 300.0, 50.0, 1.0, 10.0, 10.0, 80.0));
+    g->addWeapon(standardTurret(Vecteur2D(300.0, 200.0)));
     beginFrame();
     glTranslated(3.0, 4.0, 0.0);
     GLdouble matrixBefore[16];

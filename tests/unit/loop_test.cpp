@@ -1,6 +1,9 @@
 // The main loop's event handling, fed real SDL events, its frame pacing rule, and whole
 // frames of the loop run on SDL's own event queue with a clock the test moves.
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include <SDL.h>
@@ -11,18 +14,15 @@
 #include "Game/Game.h"
 #include "Tessik.h"
 #include "support/GameProbe.h"
+#include "support/TestAssets.h"
 #include "support/TestEvents.h"
-#include "support/TestWindow.h"
+#include "support/WindowTest.h"
 
 namespace {
 
 using testsupport::keyDown;
 using testsupport::motion;
 using testsupport::mouseButton;
-
-struct Window {
-    Window() { testsupport::openWindow(); }
-};
 
 SDL_Event press(Uint16 x, Uint16 y, Uint8 which = SDL_BUTTON_LEFT) { return mouseButton(SDL_MOUSEBUTTONDOWN, which, x, y); }
 SDL_Event release(Uint8 which = SDL_BUTTON_LEFT) { return mouseButton(SDL_MOUSEBUTTONUP, which, 0, 0); }
@@ -38,7 +38,7 @@ Uint32 fakeTicks() { return g_now; }
 void fakeDelay(Uint32 ms) { g_now += ms; }
 const FrameClock kFakeClock{fakeTicks, fakeDelay};
 
-class LoopTest : public ::testing::Test {
+class LoopTest : public testsupport::WindowTest {
 protected:
     // The start of a frame of the main loop.
     void newFrame() { state.gameStart = false; }
@@ -63,7 +63,6 @@ protected:
         return g_now - before;
     }
 
-    Window window;
     Game game{1024.0, 768.0};
     LoopState state;
     Uint32 dernierTemps = g_now;
@@ -410,6 +409,28 @@ TEST_F(LoopTest, RunFrameStepsTheGameOnlyWhenNotPaused) {
     EXPECT_DOUBLE_EQ(game.getTime(), 0.04);
 }
 
+// A paused frame ends with the pause button over the game: one quad from (480, 352) to
+// (544, 416) showing its whole picture; a frame that is not paused has no such quad.
+TEST_F(LoopTest, APausedFrameEndsWithThePauseButton) {
+    playing();
+    auto lastQuad = [&] {
+        const testsupport::Feedback drawn = testsupport::recordFeedback([&] { runFrameWith({}); });
+        std::array<float, 8> box{1e9f, 1e9f, -1e9f, -1e9f, 1e9f, 1e9f, -1e9f, -1e9f};
+        for (std::size_t p = drawn.polygons.size() - 2; p < drawn.polygons.size(); ++p)
+            for (const testsupport::FeedbackVertex& v : drawn.polygons[p]) {
+                box = {std::min(box[0], v.pos[0]), std::min(box[1], v.pos[1]), std::max(box[2], v.pos[0]),
+                       std::max(box[3], v.pos[1]), std::min(box[4], v.tex[0]), std::min(box[5], v.tex[1]),
+                       std::max(box[6], v.tex[0]), std::max(box[7], v.tex[1])};
+            }
+        return box;
+    };
+    const std::array<float, 8> button{480, 352, 544, 416, 0, 0, 1, 1};
+    EXPECT_NE(lastQuad(), button);
+    state.pause = true;
+    const std::array<float, 8> paused = lastQuad();
+    for (std::size_t i = 0; i < button.size(); ++i) EXPECT_NEAR(paused[i], button[i], 1e-3) << "value " << i;
+}
+
 // A held button shoots once a frame at the last mouse point of the frame, before the step,
 // and only while the game is playing and not paused. The turret here has no cooldown, so
 // every call of Game::shoot in range fires one beam.
@@ -468,15 +489,14 @@ TEST(VideoDriverCheck, RefusesUnseenDriversThePlayerDidNotAskFor) {
         bool refused;
     };
     const Case cases[] = {
-        {"offscreen", nullptr, true},     {"dummy", nullptr, true},        {"evdev", nullptr, true},
-        {"offscreen", "x11", true},       {"offscreen", "", true},         {"dummy", "dummyx", true},
-        {"offscreen", "offscreen", false}, {"dummy", "DUMMY", false},      {"offscreen", "x11,offscreen", false},
-        {"x11", nullptr, false},          {"caca", nullptr, false},        {"wayland", nullptr, false},
-        {"KMSDRM", nullptr, false},       {"fbcon", "dummy", false},
+        {"offscreen", nullptr, true},      {"dummy", nullptr, true},  {"evdev", nullptr, true},
+        {"offscreen", "x11", true},        {"offscreen", "", true},   {"dummy", "dummyx", true},
+        {"offscreen", "offscreen", false}, {"dummy", "DUMMY", false}, {"offscreen", "x11,offscreen", false},
+        {"x11", nullptr, false},           {"caca", nullptr, false},  {"wayland", nullptr, false},
+        {"KMSDRM", nullptr, false},        {"fbcon", "dummy", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(unseenVideoDriver(c.driver, c.asked), c.refused)
             << c.driver << " asked " << (c.asked ? c.asked : "(unset)");
 }
-
 }

@@ -3,30 +3,24 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include "Entity/Beam.h"
 #include "Entity/Weapon.h"
 #include "Game/Game.h"
 #include "support/GameProbe.h"
-#include "support/TestWindow.h"
+#include "support/TestSound.h"
+#include "support/WindowTest.h"
 
 namespace {
-
-struct Window {
-    Window() { testsupport::openWindow(); }
-};
 
 struct Point {
     int x, y;
 };
 
-class PlacementTest : public ::testing::Test {
+class PlacementTest : public testsupport::WindowTest {
 protected:
     std::size_t turrets() const { return game.getWeapons().size(); }
     bool turretAt(double x, double y) const {
@@ -35,42 +29,7 @@ protected:
         return false;
     }
 
-    Window window;
     Game game{1024.0, 768.0};
-};
-
-// The construction sound, counted on a mixer whose playback is held still so that every
-// play keeps its channel. The device stays open for the rest of the process (SDL_mixer
-// cannot be used again once closed).
-class HeldConstructionSound {
-public:
-    HeldConstructionSound() {
-        opened = Mix_QuerySpec(nullptr, nullptr, nullptr) != 0 || Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == 0;
-        Mix_AllocateChannels(10);
-        SDL_PauseAudio(1);
-        std::vector<std::uint8_t> wav;
-        auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-        auto u16 = [&](std::uint16_t v) { wav.push_back(static_cast<std::uint8_t>(v)); wav.push_back(static_cast<std::uint8_t>(v >> 8)); };
-        auto tag = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
-        tag("RIFF"); u32(36 + 64); tag("WAVE");
-        tag("fmt "); u32(16); u16(1); u16(1); u32(22050); u32(22050); u16(1); u16(8);
-        tag("data"); u32(64); wav.insert(wav.end(), 64, 128);
-        Weapon::son_construct = Mix_LoadWAV_RW(SDL_RWFromMem(wav.data(), static_cast<int>(wav.size())), 1);
-    }
-    ~HeldConstructionSound() {
-        Mix_HaltChannel(-1);
-        Mix_FreeChunk(Weapon::son_construct);
-        Weapon::son_construct = nullptr;
-    }
-    HeldConstructionSound(const HeldConstructionSound&) = delete;
-    HeldConstructionSound& operator=(const HeldConstructionSound&) = delete;
-    static int plays() {
-        int n = 0;
-        for (int i = 0; i < 10; ++i)
-            if (Mix_Playing(i) && Mix_GetChunk(i) == Weapon::son_construct) ++n;
-        return n;
-    }
-    bool opened;
 };
 
 // A turret costs 1000 and is bought only when the money covers it; each purchase plays
@@ -85,14 +44,14 @@ TEST_F(PlacementTest, ATurretCostsAThousand) {
     const Point spots[] = {{608, 352}, {416, 352}, {512, 448}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.money);
-        HeldConstructionSound sound;
+        testsupport::HeldMixer sound{&Weapon::son_construct};
         ASSERT_TRUE(sound.opened);
         game.restart();
         GameProbe::argent(game) = c.money;
         for (const Point& p : spots) game.poserTourelle(p.x, p.y);
         EXPECT_EQ(turrets(), c.bought);
         EXPECT_EQ(game.getArgent(), c.left);
-        EXPECT_EQ(HeldConstructionSound::plays(), static_cast<int>(c.bought));
+        EXPECT_EQ(testsupport::HeldMixer::plays(Weapon::son_construct), static_cast<int>(c.bought));
     }
 }
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <GL/gl.h>
 
 #include "Game/Game.h"
 #include "Tessik.h"
-#include "support/TestEvents.h"
+#include "support/BuildAssetsTest.h"
+#include "support/FixedSpawnSeeds.h"
 #include "support/GameProbe.h"
+#include "support/TestEvents.h"
 #include "support/TestWindow.h"
 
 namespace {
@@ -145,14 +145,6 @@ void randomStart(Game& game, std::mt19937& rng) {
         for (Ennemi& e : GameProbe::waves(game)[game.getCurrentWave()].getEnnemisInGame()) e.onCollideTower(&tower);
 }
 
-// Entry points from a seeded sequence rather than the clock, so that a failing sequence
-// plays out the same when it is run again.
-std::uint32_t g_spawnState = 1;
-std::uint32_t nextSpawnSeed() {
-    g_spawnState = g_spawnState * 1664525u + 1013904223u;
-    return g_spawnState;
-}
-
 bool finite(const Vecteur2D& p) { return std::isfinite(p[0]) && std::isfinite(p[1]); }
 
 // Every rule that must hold between two frames; empty when all hold.
@@ -176,22 +168,12 @@ std::string brokenInvariant(Game& game, const LoopState& state) {
     return "";
 }
 
-class RandomInputTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (const char* dir = std::getenv("QUOLT_ASSETS_DIR")) {
-            ASSERT_EQ(chdir(dir), 0) << dir;
-        }
-        testsupport::openWindow();
-    }
-};
+class RandomInputTest : public testsupport::BuildAssetsTest {};
 
 TEST_F(RandomInputTest, InvariantsHoldOnEveryFrameOfThousandsOfSequences) {
-    struct SeedSource {
-        std::uint32_t (*const clock)() = Game::spawnSeed;
-        SeedSource() { Game::spawnSeed = nextSpawnSeed; }
-        ~SeedSource() { Game::spawnSeed = clock; }
-    } seeded;
+    // Entry points from a seeded sequence rather than the clock, so that a failing sequence
+    // plays out the same when it is run again.
+    const testsupport::FixedSpawnSeeds seeded;
     srand(7);
     Game game(1024.0, 768.0);
     const int sequences = 2000;
@@ -204,7 +186,7 @@ TEST_F(RandomInputTest, InvariantsHoldOnEveryFrameOfThousandsOfSequences) {
         // Mostly short sequences, some long enough to clear waves and lose.
         const int length = seq % 80 == 0 ? 2500 : std::uniform_int_distribution<int>(10, 150)(lengths);
 
-        g_spawnState = seed;
+        testsupport::FixedSpawnSeeds::restart(seed);
         srand(seed);
         randomStart(game, lengths);
         LoopState state;

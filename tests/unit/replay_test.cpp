@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "Game/Game.h"
 #include "Tessik.h"
-#include "support/TestEvents.h"
+#include "support/BuildAssetsTest.h"
+#include "support/FixedSpawnSeeds.h"
 #include "support/GameProbe.h"
+#include "support/TestEvents.h"
 #include "support/TestWindow.h"
 
 namespace {
@@ -126,28 +126,12 @@ Script readScript(const std::filesystem::path& path) {
     return script;
 }
 
-// The entry points of the replayed grunts come from this fixed sequence instead of the clock.
-std::uint32_t g_spawnState = 1;
-std::uint32_t nextSpawnSeed() {
-    g_spawnState = g_spawnState * 1664525u + 1013904223u;
-    return g_spawnState;
-}
-
 // rand() seeded and the entry points drawn from the fixed sequence, as the script says,
 // for as long as it lives.
-class ScriptSeeds {
-public:
-    explicit ScriptSeeds(const Script& script) : clockSeed(Game::spawnSeed) {
-        srand(script.srandSeed);
-        g_spawnState = script.spawnSeed;
-        Game::spawnSeed = nextSpawnSeed;
-    }
-    ~ScriptSeeds() { Game::spawnSeed = clockSeed; }
-    ScriptSeeds(const ScriptSeeds&) = delete;
-    ScriptSeeds& operator=(const ScriptSeeds&) = delete;
+struct ScriptSeeds {
+    explicit ScriptSeeds(const Script& script) : entryPoints(script.spawnSeed) { srand(script.srandSeed); }
 
-private:
-    std::uint32_t (*const clockSeed)();
+    const testsupport::FixedSpawnSeeds entryPoints;
 };
 
 // A game built right after its seeds are set.
@@ -341,15 +325,7 @@ std::string unifiedDiff(const std::filesystem::path& expected, const std::string
     return diff;
 }
 
-class ReplayTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (const char* dir = std::getenv("QUOLT_ASSETS_DIR")) {
-            ASSERT_EQ(chdir(dir), 0) << dir;
-        }
-        testsupport::openWindow();
-    }
-};
+class ReplayTest : public testsupport::BuildAssetsTest {};
 
 TEST_F(ReplayTest, RecordedGamePlaysOutAsExpected) {
     if (envSet("QUOLT_REPLAY_RECORD")) recordScript(replayDir / "script.txt");

@@ -21,9 +21,7 @@ const std::uint32_t rangeRed = 0xFF0000FF;
 std::uint32_t ground() { return assetColour("tileSet_v2_32x32.png"); }
 std::uint32_t endPanel() { return assetColour("EndRoundPanel_1024.png"); }
 
-Weapon turretAt(double x, double y) {
-    return Weapon(Vecteur2D(x, y), "", 1.0, 300.0, 300.0, 50.0, 1.0, 10.0, 10.0, 80.0);
-}
+Weapon turretAt(double x, double y) { return standardTurret(Vecteur2D(x, y)); }
 
 // A frame as the main loop draws it, with the mouse somewhere harmless by default.
 void drawFrame(const Game& g, double mouseX = 1000.0, double mouseY = 20.0) {

@@ -1,5 +1,6 @@
 #include "sdlglutils.h"
 
+#include "support/TestResources.h"
 #include "support/TestWindow.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
-#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -17,65 +15,16 @@
 #include "Game/Game.h"
 #include "Wave/Wave.h"
 #include "support/GameProbe.h"
-#include "support/TestWindow.h"
+#include "support/TestSound.h"
+#include "support/WindowTest.h"
 
 namespace {
 
+using testsupport::HeldMixer;
+
 const double kStep = 0.02;
 
-struct Window {
-    Window() { testsupport::openWindow(); }
-};
-
-// The mixer opened as the game opens it, with playback held still: every effect that is
-// played keeps its channel until the end of the test, so plays can be counted per chunk.
-// The device stays open for the rest of the process (SDL_mixer cannot be used again once
-// closed); the channels are halted, the chunks freed and the sound members emptied.
-class HeldMixer {
-public:
-    HeldMixer() {
-        opened = Mix_QuerySpec(nullptr, nullptr, nullptr) != 0 || Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == 0;
-        Mix_AllocateChannels(10);
-        SDL_PauseAudio(1);
-    }
-    ~HeldMixer() {
-        Mix_HaltChannel(-1);
-        for (Mix_Chunk** member : members) *member = nullptr;
-        for (Mix_Chunk* c : chunks) Mix_FreeChunk(c);
-    }
-    HeldMixer(const HeldMixer&) = delete;
-    HeldMixer& operator=(const HeldMixer&) = delete;
-
-    // Loads a short silent effect (a hand-made 8-bit mono WAV read from memory) into a
-    // sound member.
-    void load(Mix_Chunk*& member) {
-        std::vector<std::uint8_t> wav;
-        auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-        auto u16 = [&](std::uint16_t v) { wav.push_back(static_cast<std::uint8_t>(v)); wav.push_back(static_cast<std::uint8_t>(v >> 8)); };
-        auto tag = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
-        const std::uint32_t samples = 64;
-        tag("RIFF"); u32(36 + samples); tag("WAVE");
-        tag("fmt "); u32(16); u16(1); u16(1); u32(22050); u32(22050); u16(1); u16(8);
-        tag("data"); u32(samples); wav.insert(wav.end(), samples, 128);
-        member = Mix_LoadWAV_RW(SDL_RWFromMem(wav.data(), static_cast<int>(wav.size())), 1);
-        chunks.push_back(member);
-        members.push_back(&member);
-    }
-    // How many times `c` was played: each play took a channel of its own.
-    static int plays(const Mix_Chunk* c) {
-        int n = 0;
-        for (int i = 0; i < 10; ++i)
-            if (Mix_Playing(i) && Mix_GetChunk(i) == c) ++n;
-        return n;
-    }
-    bool opened;
-
-private:
-    std::vector<Mix_Chunk*> chunks;
-    std::vector<Mix_Chunk**> members;
-};
-
-class SimulationTest : public ::testing::Test {
+class SimulationTest : public testsupport::WindowTest {
 protected:
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) game.update(kStep);
@@ -105,7 +54,6 @@ protected:
         return -1;
     }
 
-    Window window;
     Game game{1024.0, 768.0};
 };
 
@@ -114,11 +62,8 @@ protected:
 // draining frame, the payout of about 1200 at 4 s, and without a click the countdown
 // holding at 9.98 for good.
 TEST_F(SimulationTest, AClearedWavePaysItsWaterAfterFourSecondsAndWaitsForTheClick) {
-    HeldMixer mixer;
+    HeldMixer mixer{&Game::son_good_job, &Game::son_coinsound, &Game::son_cashregister};
     ASSERT_TRUE(mixer.opened);
-    mixer.load(Game::son_good_job);
-    mixer.load(Game::son_coinsound);
-    mixer.load(Game::son_cashregister);
 
     leaveTitle();
     tower().removeWater(40.0);
@@ -163,10 +108,8 @@ TEST_F(SimulationTest, AClearedWavePaysItsWaterAfterFourSecondsAndWaitsForTheCli
 // A wave ending with no pure water at all (an empty roster ends in the grace second)
 // earns nothing and rings no coins.
 TEST_F(SimulationTest, AWaveClearedWithNoWaterEarnsNothing) {
-    HeldMixer mixer;
+    HeldMixer mixer{&Game::son_coinsound, &Game::son_pourwater};
     ASSERT_TRUE(mixer.opened);
-    mixer.load(Game::son_coinsound);
-    mixer.load(Game::son_pourwater);
 
     GameProbe::waves(game)[0] = Wave(1.0);
     tower().removeWater(100.0);
@@ -256,10 +199,8 @@ TEST_F(SimulationTest, NoLossInTheFirstSecondOfAWave) {
 // A grunt that pollutes the tower below one unit and is the last of its wave: the loss
 // is tested first and wins; the game-over jingle, not the wave-won one, takes channel 8.
 TEST_F(SimulationTest, LossAndWaveEndInTheSameFrameIsALoss) {
-    HeldMixer mixer;
+    HeldMixer mixer{&Game::son_good_job, &Game::son_defeat};
     ASSERT_TRUE(mixer.opened);
-    mixer.load(Game::son_good_job);
-    mixer.load(Game::son_defeat);
 
     leaveTitle();
     GameProbe::time(game) = 1.0;
@@ -360,7 +301,7 @@ TEST_F(SimulationTest, GruntsAreReleasedOnePerSecondWhilePlayingAndCatchUp) {
     };
     auto fiveGrunts = [this] {
         Wave w(1.0);
-        w.addEnnemi(Ennemi(Vecteur2D(0.0), 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1"), 5);
+        w.addEnnemi(standardGrunt(), 5);
         GameProbe::waves(game)[0] = w;
     };
 
@@ -419,7 +360,7 @@ TEST_F(SimulationTest, TheCollisionPassDispatchesExactlyTheTouchingPairs) {
     const double distances[] = {0.0, 10.0, 30.0, 49.7, 50.5, 60.0, 200.0, 5000.0, 1.0e6};
     const double angles[] = {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0};
     Wave w(0.0);
-    w.addEnnemi(Ennemi(Vecteur2D(0.0), 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1"), 9);
+    w.addEnnemi(standardGrunt(), 9);
     GameProbe::waves(game)[0] = w;
     leaveTitle();
     step();
@@ -441,7 +382,7 @@ TEST_F(SimulationTest, TheCollisionPassDispatchesExactlyTheTouchingPairs) {
 // lingers on the grunt does no further harm.
 TEST_F(SimulationTest, ABeamHitsAGruntOnceAndSplashes) {
     Wave w(0.0);
-    w.addEnnemi(Ennemi(Vecteur2D(0.0), 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1"), 1);
+    w.addEnnemi(standardGrunt(), 1);
     GameProbe::waves(game)[0] = w;
     game.poserTourelle(608, 352);
     leaveTitle();
@@ -469,7 +410,7 @@ TEST_F(SimulationTest, ABeamHitsAGruntOnceAndSplashes) {
 
 // A turret joins the game as a copy: the caller keeps its own, in both forms.
 TEST_F(SimulationTest, AddWeaponStoresACopy) {
-    Weapon mine(Vecteur2D(608.0, 352.0), "", 1.0, 300.0, 300.0, 50.0, 1.0, 10.0, 10.0, 80.0);
+    Weapon mine = standardTurret(Vecteur2D(608.0, 352.0));
     game.addWeapon(mine);
     game.addWeapon(&mine);
     ASSERT_EQ(game.getWeapons().size(), 2u);

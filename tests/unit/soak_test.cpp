@@ -9,18 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <unistd.h>
-
 #include <SDL.h>
-#include <SDL_mixer.h>
 
-#include "Entity/Beam.h"
-#include "Entity/Ennemi.h"
-#include "Entity/Weapon.h"
 #include "Game/Game.h"
-#include "Tessik.h"
+#include "support/BuildAssetsTest.h"
 #include "support/GameProbe.h"
 #include "support/Player.h"
+#include "support/TestResources.h"
+#include "support/TestSound.h"
 #include "support/TestWindow.h"
 
 #ifdef __SANITIZE_ADDRESS__
@@ -32,45 +28,10 @@ extern "C" const char* __asan_default_options() { return "quarantine_size_mb=8";
 
 namespace {
 
-long residentKiB() {
-    long pages = 0, resident = 0;
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return -1;
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = -1;
-    std::fclose(f);
-    return resident * sysconf(_SC_PAGESIZE) / 1024;
-}
+class SoakTest : public testsupport::BuildAssetsTest {};
 
-
-// The effects the game plays, loaded and freed as the program does.
-class Sounds {
-public:
-    Sounds() {
-        SDL_InitSubSystem(SDL_INIT_AUDIO);
-        open = Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == 0;
-        if (!open) return;
-        Mix_AllocateChannels(10);
-        loadSounds();
-    }
-    ~Sounds() {
-        if (!open) return;
-        freeSounds();
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    Sounds(const Sounds&) = delete;
-    Sounds& operator=(const Sounds&) = delete;
-
-    bool open = false;
-};
-
-TEST(SoakTest, TwentyWavesOfPlayKeepTexturesAndMemoryFlat) {
-    if (const char* dir = std::getenv("QUOLT_ASSETS_DIR")) {
-        ASSERT_EQ(chdir(dir), 0) << dir;
-    }
-    testsupport::openWindow();
-    Sounds sounds;
-
+// The session, with its checks.
+void playTwentyWaves() {
     srand(11);
     Game game(1024.0, 768.0);
     testsupport::Player player(game, 11);
@@ -90,7 +51,7 @@ TEST(SoakTest, TwentyWavesOfPlayKeepTexturesAndMemoryFlat) {
         // loaded, the containers have grown to a wave's size.
         if (warmKiB < 0 && game.getCurrentWave() == 2) {
             glFinish();
-            warmKiB = residentKiB();
+            warmKiB = testsupport::residentKiB();
             warmNames = testsupport::liveTextureNames();
         }
         // A wave is played once it is cleared or lost.
@@ -108,7 +69,7 @@ TEST(SoakTest, TwentyWavesOfPlayKeepTexturesAndMemoryFlat) {
         ASSERT_LT(player.frames(), 400000) << "the player stopped losing";
     }
     glFinish();
-    const long endKiB = residentKiB();
+    const long endKiB = testsupport::residentKiB();
     const int endNames = testsupport::liveTextureNames();
 
     EXPECT_GE(losses, 1);
@@ -122,4 +83,6 @@ TEST(SoakTest, TwentyWavesOfPlayKeepTexturesAndMemoryFlat) {
                 losses, player.frames(), warmKiB, endKiB, endNames);
 }
 
+// The sounds are freed after the session whatever its checks found.
+TEST_F(SoakTest, TwentyWavesOfPlayKeepTexturesAndMemoryFlat) { testsupport::withGameSounds(playTwentyWaves); }
 }

@@ -6,13 +6,12 @@
 
 #include "Entity/Ennemi.h"
 #include "Entity/Tower.h"
-#include "support/TestWindow.h"
+#include "support/WindowTest.h"
 
 namespace {
 
-class TowerTest : public ::testing::Test {
+class TowerTest : public testsupport::WindowTest {
 protected:
-    static void SetUpTestSuite() { testsupport::openWindow(); }
     Tower tower{Vecteur2D(512.0, 352.0)};
 };
 

@@ -12,15 +12,14 @@
 #include "Game/Game.h"
 #include "Wave/Wave.h"
 #include "support/GameProbe.h"
-#include "support/TestWindow.h"
+#include "support/WindowTest.h"
 
 namespace {
 
-class WaveTest : public ::testing::Test {
+class WaveTest : public testsupport::WindowTest {
 protected:
-    static void SetUpTestSuite() { testsupport::openWindow(); }
-
-    static Ennemi grunt(double health = 100.0) {
+    // The standard grunt with less health.
+    static Ennemi weakGrunt(double health) {
         return Ennemi(Vecteur2D(0.0, 0.0), health, 10.0, 10.0, 20.0, 20.0, "test Dummy 1");
     }
 
@@ -47,8 +46,8 @@ TEST_F(WaveTest, IdsCountConstructionsOnly) {
 
 TEST_F(WaveTest, ReleasesTheRosterInOrderAtTheGivenPoints) {
     Wave w(1.0);
-    w.addEnnemi(grunt(100.0), 2);
-    w.addEnnemi(grunt(30.0), 1);
+    w.addEnnemi(standardGrunt(), 2);
+    w.addEnnemi(weakGrunt(30.0), 1);
     EXPECT_EQ(w.getEnnmisNumber(), 3u);
     EXPECT_TRUE(w.getEnnemisInGame().empty());
 
@@ -66,7 +65,7 @@ TEST_F(WaveTest, ReleasesTheRosterInOrderAtTheGivenPoints) {
 
 TEST_F(WaveTest, SpawningFromAnExhaustedRosterChangesNothing) {
     Wave w(1.0);
-    w.addEnnemi(grunt(), 1);
+    w.addEnnemi(standardGrunt(), 1);
     w.spawnEnnemi(Vecteur2D(-30.0, 100.0));
     w.spawnEnnemi(Vecteur2D(500.0, -30.0));
     ASSERT_EQ(w.getEnnemisInGame().size(), 1u);
@@ -81,14 +80,14 @@ TEST_F(WaveTest, SpawningFromAnExhaustedRosterChangesNothing) {
 
 TEST_F(WaveTest, AddingNoGruntsLeavesAFinishedWave) {
     Wave w(1.0);
-    w.addEnnemi(grunt(), 0);
+    w.addEnnemi(standardGrunt(), 0);
     EXPECT_EQ(w.getEnnmisNumber(), 0u);
     EXPECT_TRUE(w.isFinish());
 }
 
 TEST_F(WaveTest, FinishedOnceAllAreReleasedAndInactive) {
     Wave w(1.0);
-    w.addEnnemi(grunt(), 2);
+    w.addEnnemi(standardGrunt(), 2);
     EXPECT_FALSE(w.isFinish());
 
     w.spawnEnnemi(Vecteur2D(-30.0, 100.0));
@@ -108,7 +107,7 @@ TEST_F(WaveTest, FinishedOnceAllAreReleasedAndInactive) {
 
 TEST_F(WaveTest, UpdateMovesEveryReleasedGruntActiveOrNot) {
     Wave w(1.0);
-    w.addEnnemi(grunt(), 3);
+    w.addEnnemi(standardGrunt(), 3);
     w.spawnEnnemi(Vecteur2D(212.0, -48.0));
     w.spawnEnnemi(Vecteur2D(212.0, -48.0));
     w.getEnnemisInGame()[1].onCollideTower(&tower);

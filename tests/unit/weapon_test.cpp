@@ -10,24 +10,22 @@
 #include "Entity/Tower.h"
 #include "Entity/Weapon.h"
 #include "Game/Game.h"
-#include "support/TestWindow.h"
+#include "support/WindowTest.h"
 
 namespace {
 
 const double step = 0.02;
 
-class WeaponTest : public ::testing::Test {
+class WeaponTest : public testsupport::WindowTest {
 protected:
-    static void SetUpTestSuite() { testsupport::openWindow(); }
-
-    // The game's turret at (100, 100), with the given cooldown.
-    static Weapon turret(double cooldown = 1.0) {
+    // The game's turret at (100, 100), with another cooldown.
+    static Weapon turretWithCooldown(double cooldown) {
         return Weapon(Vecteur2D(100.0, 100.0), "", 1.0, 300.0, 300.0, 50.0, cooldown, 10.0, 10.0, 80.0);
     }
 
     // Makes a beam splash; it is finished 23 updates later.
     static void splash(Beam* b) {
-        Ennemi g(Vecteur2D(0.0, 0.0), 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1");
+        Ennemi g = standardGrunt();
         b->onCollideEnnemi(&g);
     }
 
@@ -49,7 +47,7 @@ TEST_F(WeaponTest, ShootsUpToExactlyItsRadius) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.where);
-        Weapon w = turret();
+        Weapon w = standardTurret(Vecteur2D(100.0, 100.0));
         Tower t(Vecteur2D(512.0, 352.0));
         EXPECT_EQ(w.shoot(Vecteur2D(r.x, r.y), t), r.fires);
         EXPECT_EQ(t.getWater(), r.fires ? 99.0 : 100.0);
@@ -85,7 +83,7 @@ TEST_F(WeaponTest, ABeamIsBuiltFromTheTurretsSettings) {
 }
 
 TEST_F(WeaponTest, CooldownRunsOutAfterFiftyUpdates) {
-    Weapon w = turret();
+    Weapon w = standardTurret(Vecteur2D(100.0, 100.0));
     ASSERT_TRUE(w.shoot(Vecteur2D(200.0, 100.0), tower));
     EXPECT_EQ(w.getCooldown(), 1.0);
     EXPECT_FALSE(w.shoot(Vecteur2D(200.0, 100.0), tower));
@@ -104,7 +102,7 @@ TEST_F(WeaponTest, CooldownRunsOutAfterFiftyUpdates) {
 }
 
 TEST_F(WeaponTest, CooldownIsNotClamped) {
-    Weapon w = turret(0.03);
+    Weapon w = turretWithCooldown(0.03);
     ASSERT_TRUE(w.shoot(Vecteur2D(200.0, 100.0), tower));
     w.update(step, game);
     w.update(step, game);
@@ -115,7 +113,7 @@ TEST_F(WeaponTest, CooldownIsNotClamped) {
 }
 
 TEST_F(WeaponTest, NeedsAShotsWorthOfPureWater) {
-    Weapon w = turret(0.03);
+    Weapon w = turretWithCooldown(0.03);
     tower.addPollution(99.0);
     ASSERT_TRUE(w.shoot(Vecteur2D(200.0, 100.0), tower));
     EXPECT_EQ(tower.getPureWaterLeft(), 0.0);
@@ -134,7 +132,7 @@ TEST_F(WeaponTest, NeedsAShotsWorthOfPureWater) {
 }
 
 TEST_F(WeaponTest, ACopyHasNoBeamsAndLeavesTheOriginalsAlone) {
-    Weapon w = turret(0.0);
+    Weapon w = turretWithCooldown(0.0);
     ASSERT_TRUE(w.shoot(Vecteur2D(200.0, 100.0), tower));
     ASSERT_TRUE(w.shoot(Vecteur2D(100.0, 200.0), tower));
     const std::vector<Beam*> beams = w.getBeams();
@@ -153,7 +151,7 @@ TEST_F(WeaponTest, ACopyHasNoBeamsAndLeavesTheOriginalsAlone) {
 }
 
 TEST_F(WeaponTest, TheCopyKeepsTheCooldown) {
-    Weapon w = turret();
+    Weapon w = standardTurret(Vecteur2D(100.0, 100.0));
     ASSERT_TRUE(w.shoot(Vecteur2D(200.0, 100.0), tower));
     w.update(step, game);
     Weapon copy(w);
@@ -178,7 +176,7 @@ TEST_F(WeaponTest, FinishedBeamsAreDroppedByMovingTheLastIntoTheHole) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        Weapon w = turret(0.0);
+        Weapon w = turretWithCooldown(0.0);
         Tower t(Vecteur2D(512.0, 352.0));
         for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.shoot(Vecteur2D(100.0, 100.0), t));
         const std::vector<Beam*> original = w.getBeams();
@@ -196,7 +194,7 @@ TEST_F(WeaponTest, FinishedBeamsAreDroppedByMovingTheLastIntoTheHole) {
 
 TEST_F(WeaponTest, ABeamLeavingItsRangeIsDroppedOnThatUpdate) {
     // 80 px/s: 1.6 px per update, past 300 px on the 188th.
-    Weapon w = turret();
+    Weapon w = standardTurret(Vecteur2D(100.0, 100.0));
     ASSERT_TRUE(w.shoot(Vecteur2D(400.0, 100.0), tower));
     for (int update = 1; update <= 187; ++update) w.update(step, game);
     ASSERT_EQ(w.getBeams().size(), 1u);
@@ -205,8 +203,8 @@ TEST_F(WeaponTest, ABeamLeavingItsRangeIsDroppedOnThatUpdate) {
 }
 
 TEST_F(WeaponTest, NeverCollides) {
-    Weapon w = turret();
-    Ennemi g(Vecteur2D(100.0, 100.0), 100.0, 10.0, 10.0, 20.0, 20.0, "test Dummy 1");
+    Weapon w = standardTurret(Vecteur2D(100.0, 100.0));
+    Ennemi g = standardGrunt(Vecteur2D(100.0, 100.0));
     EXPECT_FALSE(w.isSolide());
     EXPECT_TRUE(w.getIsActivate());
     EXPECT_FALSE(w.isColliding(g));

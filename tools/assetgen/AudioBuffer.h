@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_AUDIOBUFFER_H
+#define ASSETGEN_AUDIOBUFFER_H
 
 #include <cstddef>
 #include <cstdint>
@@ -58,3 +59,5 @@ private:
     std::vector<float> m_left;
     std::vector<float> m_right;
 };
+
+#endif

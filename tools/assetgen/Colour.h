@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_COLOUR_H
+#define ASSETGEN_COLOUR_H
 
 #include <cstdint>
 
@@ -18,3 +19,5 @@ struct Colour {
     Colour lighter(double t) const { return mix(Colour(1, 1, 1), t); }
     Colour darker(double t) const { return mix(Colour(0, 0, 0), t); }
 };
+
+#endif

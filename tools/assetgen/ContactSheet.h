@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_CONTACTSHEET_H
+#define ASSETGEN_CONTACTSHEET_H
 
 #include "ImageSet.h"
 
@@ -8,3 +9,5 @@
 // coordinates, tints) in a mock game frame, a wave-end report and a lost screen, next to the
 // sprite sheets at their drawn sizes and enlarged, and the desktop icons.
 void writeContactSheet(const ImageSet& images, const std::string& path);
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_DRAW_H
+#define ASSETGEN_DRAW_H
 
 #include "Colour.h"
 
@@ -44,3 +45,5 @@ void metalPlate(cairo_t* cr, double x, double y, double w, double h, double r, d
 void inset(cairo_t* cr, double x, double y, double w, double h, double r, double outlineWidth);
 
 }  // namespace draw
+
+#endif

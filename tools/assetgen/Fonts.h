@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_FONTS_H
+#define ASSETGEN_FONTS_H
 
 #include <cairo.h>
 
@@ -10,3 +11,5 @@ const std::string& roundedFamily();
 void selectRoundedFont(cairo_t* cr, double size);
 // Releases fontconfig's caches at the end of the run.
 void releaseFonts();
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_IMAGE_H
+#define ASSETGEN_IMAGE_H
 
 #include <cairo.h>
 
@@ -46,3 +47,5 @@ public:
 private:
     cairo_t* m_cr;
 };
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_IMAGESET_H
+#define ASSETGEN_IMAGESET_H
 
 #include "Image.h"
 
@@ -21,3 +22,5 @@ private:
     };
     std::vector<Entry> m_entries;
 };
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_INSTRUMENTS_H
+#define ASSETGEN_INSTRUMENTS_H
 
 #include <vector>
 
@@ -21,3 +22,5 @@ std::vector<float> bass(double freq, double held, double release);
 std::vector<float> lead(double freq, double held, double release);
 
 }  // namespace instrument
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_INTERFACEART_H
+#define ASSETGEN_INTERFACEART_H
 
 #include "Image.h"
 
@@ -22,3 +23,5 @@ Image drawMoneyPanel();
 Image drawDigitStrip();
 Image drawDollarSign();
 Image drawPauseButton();
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_JPEGWRITER_H
+#define ASSETGEN_JPEGWRITER_H
 
 #include "Image.h"
 
@@ -6,3 +7,5 @@
 
 // Writes an opaque picture as a baseline JPEG (the title screen).
 void writeJpeg(const Image& image, const std::string& path, int quality);
+
+#endif

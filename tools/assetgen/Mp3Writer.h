@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_MP3WRITER_H
+#define ASSETGEN_MP3WRITER_H
 
 #include "AudioBuffer.h"
 
@@ -13,3 +14,5 @@ constexpr std::size_t kMp3FrameSamples = 1152;
 // the bit reservoir, so every frame stands alone) and only the frames of the loop itself are
 // kept, pre-shifted so they start exactly on the loop's first bar.
 void writeLoopingMp3(const AudioBuffer& loop, const std::string& path);
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_PALETTE_H
+#define ASSETGEN_PALETTE_H
 
 #include "Colour.h"
 
@@ -33,3 +34,5 @@ constexpr Colour danger = Colour::hex(0xe8413c);
 
 constexpr Colour white = Colour(1.0, 1.0, 1.0);
 }  // namespace palette
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_REVERB_H
+#define ASSETGEN_REVERB_H
 
 #include "AudioBuffer.h"
 #include "Mastering.h"
@@ -61,3 +62,5 @@ inline AudioBuffer masterLoop(const AudioBuffer& mix) {
     master.densify(mastering::kMusicRmsDbfs, mastering::kPeakDbfs, mastering::kMusicMaxDrive);
     return master;
 }
+
+#endif

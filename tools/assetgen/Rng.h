@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_RNG_H
+#define ASSETGEN_RNG_H
 
 #include <cstdint>
 
@@ -25,3 +26,5 @@ public:
 private:
     std::uint64_t m_state;
 };
+
+#endif

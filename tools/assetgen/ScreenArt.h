@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_SCREENART_H
+#define ASSETGEN_SCREENART_H
 
 #include "Image.h"
 
@@ -10,3 +11,5 @@ Image drawChartDisc(bool polluted);
 Image drawChartSkin();
 Image drawWavePanel();
 Image drawRestartBanner();
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_SOUNDS_H
+#define ASSETGEN_SOUNDS_H
 
 #include "AudioBuffer.h"
 
@@ -23,3 +24,5 @@ AudioBuffer battleTrack();
 AudioBuffer finishEffect(const AudioBuffer& dry, double roomSize, double wet);
 // The same room for a jingle, then the level that sets it just above the music in the game.
 AudioBuffer finishJingle(const AudioBuffer& dry, double roomSize, double wet);
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_SPRITEART_H
+#define ASSETGEN_SPRITEART_H
 
 #include "Image.h"
 
@@ -17,3 +18,5 @@ Image drawExplosionSheet();  // 8 frames × 2 rows: sludge burst on top, water s
 Image drawProjectile();      // a drop flying to the right
 Image drawTurret();
 Image drawTurretIcon();      // the turret on a rounded shop tile
+
+#endif

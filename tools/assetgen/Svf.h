@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_SVF_H
+#define ASSETGEN_SVF_H
 
 #include <algorithm>
 #include <cmath>
@@ -34,3 +35,5 @@ private:
     double m_g = 0.1, m_k = 1.4, m_a1 = 1.0;
     double m_ic1 = 0.0, m_ic2 = 0.0;
 };
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_SYNTH_H
+#define ASSETGEN_SYNTH_H
 
 #include <algorithm>
 #include <cmath>
@@ -51,3 +52,5 @@ std::vector<float> render(double seconds, F f) {
 }
 
 }  // namespace synth
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_TERRAINART_H
+#define ASSETGEN_TERRAINART_H
 
 #include "Image.h"
 
@@ -11,3 +12,5 @@
 // face grass are pure grass. So any two tiles the smoothing can put side by side agree along
 // their common edge, whatever their diagonal neighbours are.
 Image drawTileAtlas();
+
+#endif

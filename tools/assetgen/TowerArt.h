@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ASSETGEN_TOWERART_H
+#define ASSETGEN_TOWERART_H
 
 #include "Image.h"
 
@@ -13,3 +14,5 @@ void paintTowerFront(cairo_t* cr);
 Image drawTowerBack();
 Image drawTowerWater();
 Image drawTowerFront();
+
+#endif
