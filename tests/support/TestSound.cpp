@@ -9,14 +9,12 @@ namespace testsupport {
 
 namespace {
 
-const int kChannels = 10;
-
+// The device and channels the game itself sets up; Mix_QuerySpec tells whether it opened.
 bool openMixer() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) != 0) return false;
-    Mix_AllocateChannels(kChannels);
-    return true;
+    setUpMixer();
+    return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
 }
 
 // 64 samples of silence as a WAV file in memory.
@@ -84,7 +82,7 @@ HeldMixer::~HeldMixer() {
 
 int HeldMixer::plays(const Mix_Chunk* chunk) {
     int n = 0;
-    for (int i = 0; i < kChannels; ++i)
+    for (int i = 0; i < Mix_AllocateChannels(-1); ++i)
         if (Mix_Playing(i) && Mix_GetChunk(i) == chunk) ++n;
     return n;
 }
