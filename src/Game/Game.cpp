@@ -86,16 +86,16 @@ const double argentParWater = 20.0;
 std::uint32_t (*Game::spawnSeed)() = clockNanoseconds;
 
 Game::Game(const double& width, const double& heigth)
-    : temps_son(0), m_texture_sol(0), m_tower(Vecteur2D(512.0, 352.0)), x_onglet(0), y_onglet(0), w_onglet(50),
-      h_onglet(50), x_shop(896), y_shop(412), w_shop(128), h_shop(256), shop_active(false), m_texture_shop(0),
-      x_tourelle(960), y_tourelle(563), w_tourelle(64), h_tourelle(64), tourelle_active(false), m_texture_tourelle(0),
-      x_bouteille(0), y_bouteille(0), w_bouteille(64), h_bouteille(512), m_texture_bouteille(0),
-      m_texture_bouteille_eau(0), x_argent(844), y_argent(668), w_argent(170), h_argent(85), m_texture_argent_fond(0),
-      m_texture_argent(0), m_texture_dollar(0), m_texture_welldone(0), m_texture_Piechart_water(0),
-      m_texture_Piechart_evil(0), m_texture_Piechart_skin(0), m_texture_Title_screen(0), m_texture_loos_screen(0),
-      m_texture_wave(0), time(0.0), argentGain(0.0), waterDepart(0.0), finalWaterLeft(false), currentWave(0),
-      isInTitleScreen(true), isInBetwenWave(false), timeBeforeNextWave(0.0), argent(kStartingMoney), loos(false),
-      width(width), heigth(heigth), posYWelldone(0.0f), timeLoos(0.0), continueToPlay(true) {
+    : temps_son(0), m_texture_sol(0), m_groundCache(largeur * largeur_case, hauteur * hauteur_case),
+      m_tower(Vecteur2D(512.0, 352.0)), x_onglet(0), y_onglet(0), w_onglet(50), h_onglet(50), x_shop(896), y_shop(412),
+      w_shop(128), h_shop(256), shop_active(false), m_texture_shop(0), x_tourelle(960), y_tourelle(563), w_tourelle(64),
+      h_tourelle(64), tourelle_active(false), m_texture_tourelle(0), x_bouteille(0), y_bouteille(0), w_bouteille(64),
+      h_bouteille(512), m_texture_bouteille(0), m_texture_bouteille_eau(0), x_argent(844), y_argent(668), w_argent(170),
+      h_argent(85), m_texture_argent_fond(0), m_texture_argent(0), m_texture_dollar(0), m_texture_welldone(0),
+      m_texture_Piechart_water(0), m_texture_Piechart_evil(0), m_texture_Piechart_skin(0), m_texture_Title_screen(0),
+      m_texture_loos_screen(0), m_texture_wave(0), time(0.0), argentGain(0.0), waterDepart(0.0), finalWaterLeft(false),
+      currentWave(0), isInTitleScreen(true), isInBetwenWave(false), timeBeforeNextWave(0.0), argent(kStartingMoney),
+      loos(false), width(width), heigth(heigth), posYWelldone(0.0f), timeLoos(0.0), continueToPlay(true) {
     m_texture_tourelle = loadTexture("Assets/img/TurretIcon_64.png", true);
     m_texture_sol = loadTexture("Assets/img/tileSet_v2_32x32.png", true);
     m_texture_shop = loadTexture("Assets/img/WeaponPanel_128x256.png", true);
@@ -378,6 +378,15 @@ std::vector<std::vector<int>> lisser(const std::vector<std::vector<int>>& tab_so
 }
 
 void Game::drawSol(const double&) const {
+    if (!m_groundCache.drawKept(m_sol, m_texture_sol)) {
+        drawTiles();
+        m_groundCache.keep(m_sol, m_texture_sol);
+    }
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void Game::drawTiles() const {
     const double d = 0.01;
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, m_texture_sol);
@@ -395,8 +404,6 @@ void Game::drawSol(const double&) const {
         }
     }
     glEnd();
-    glDisable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 // ---------------------------------------------------------------- interface

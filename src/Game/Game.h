@@ -11,6 +11,7 @@
 #include "Entity/Tower.h"
 #include "Entity/Weapon.h"
 #include "Game/CollisionPass.h"
+#include "Game/GroundCache.h"
 #include "Vecteur/Vecteur2D.h"
 #include "Wave/Wave.h"
 
@@ -121,12 +122,14 @@ private:
     void drawRoudEnd(const double& dt, const double& x, const double& y) const;
     void drawWavePanel() const;
     void drawNumber(const double& value) const;
+    void drawTiles() const;
 
     int temps_son;
     CollisionPass collisionFinder;
     GLuint m_texture_sol;
     std::vector<std::vector<Entity*>> m_grille;
     std::vector<std::vector<int>> m_sol;
+    mutable GroundCache m_groundCache;  // drawing keeps a copy of the drawn map
     Tower m_tower;
     std::vector<Wave> m_waves;
     int x_onglet, y_onglet;

@@ -99,12 +99,7 @@ std::unique_ptr<Game> makeTestGame(const std::map<std::string, TestImage>& overr
     return std::make_unique<Game>(1024.0, 768.0);
 }
 
-Frame::Frame() : m_rgba(1024 * 768 * 4) {
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, m_rgba.data());
-}
+Frame::Frame() : m_rgba(readScreen()) {}
 
 std::array<std::uint8_t, 4> Frame::at(int x, int y) const {
     const std::size_t i = static_cast<std::size_t>((y * 1024 + x) * 4);

@@ -58,10 +58,36 @@ void beginFrame() {
 std::array<std::uint8_t, 4> readPixel(int x, int y) {
     std::array<std::uint8_t, 4> px{};
     glFinish();
-    glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     return px;
+}
+
+void fillScreen(double red, double green, double blue) {
+    glColor4d(red, green, blue, 1);
+    glBegin(GL_QUADS);
+    glVertex2d(0, 0);
+    glVertex2d(1024, 0);
+    glVertex2d(1024, 768);
+    glVertex2d(0, 768);
+    glEnd();
+    glColor4d(1, 1, 1, 1);
+}
+
+std::vector<std::uint8_t> readScreen() {
+    std::vector<std::uint8_t> rgba(1024 * 768 * 4);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+std::size_t differingPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    if (a.size() != b.size()) return std::max(a.size(), b.size()) / 4;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4)
+        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] || a[i + 3] != b[i + 3];
+    return n;
 }
 
 std::string tempDir() {

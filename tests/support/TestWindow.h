@@ -2,6 +2,7 @@
 #define TESTSUPPORT_TESTWINDOW_H
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,8 +20,20 @@ void openWindow();
 // alpha blending, identity model-view.
 void beginFrame();
 
+// Both read what the frame drew from the buffer it draws into: the back buffer on classic
+// SDL, the framebuffer object sdl12-compat draws into (where naming GL_BACK is an error).
+
 // The colour that reached the back buffer at a point in drawing coordinates (y up).
 std::array<std::uint8_t, 4> readPixel(int x, int y);
+
+// Covers the whole window in one opaque colour, in drawing coordinates; leaves the colour white.
+void fillScreen(double red, double green, double blue);
+
+// The whole back buffer, RGBA rows from the bottom.
+std::vector<std::uint8_t> readScreen();
+
+// How many pixels two such screens differ in.
+std::size_t differingPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
 
 // Writes a PNG (RGBA rows from the top) into a fresh temporary folder and returns its path.
 std::string writePng(const std::string& name, int width, int height,

@@ -25,15 +25,6 @@
 
 namespace {
 
-std::vector<std::uint8_t> screen() {
-    std::vector<std::uint8_t> rgba(1024 * 768 * 4);
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
-}
-
 // The game's scene in Game::draw's order, the grunts drawn by `grunts`, from `tint` on.
 std::vector<std::uint8_t> frame(const Game& game, bool ground, const double tint[4],
                                 const std::function<void()>& grunts) {
@@ -43,14 +34,7 @@ std::vector<std::uint8_t> frame(const Game& game, bool ground, const double tint
     glColor4dv(tint);
     grunts();
     for (const Weapon* w : game.getWeapons()) w->draw(20.0);
-    return screen();
-}
-
-std::size_t differingPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < a.size(); i += 4)
-        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] || a[i + 3] != b[i + 3];
-    return n;
+    return testsupport::readScreen();
 }
 
 // `count` grunts heaped around (cx, cy) in every state: walking in each direction and frame,
@@ -112,8 +96,8 @@ void expectSamePixels(const Scene* scenes, std::size_t count) {
             for (const Ennemi& e : wave.getEnnemisInGame()) e.draw(20.0);
         });
         const std::vector<std::uint8_t> without = frame(game, s.ground, s.tint, [] {});
-        EXPECT_GT(differingPixels(single, without), 20000u) << "the grunts cover the ground";
-        EXPECT_EQ(differingPixels(batched, single), 0u);
+        EXPECT_GT(testsupport::differingPixels(single, without), 20000u) << "the grunts cover the ground";
+        EXPECT_EQ(testsupport::differingPixels(batched, single), 0u);
     }
 }
 

@@ -257,6 +257,26 @@ TEST(DrawSol, ShowsEachCellsTileUpright) {
         }
 }
 
+// A sheet with see-through texels lets each frame's background show through the ground, so
+// no drawn ground is kept for the next frame.
+TEST(DrawSol, SeeThroughSheetShowsEachFramesBackground) {
+    TestImage sheet = atlas();
+    for (std::uint32_t& p : sheet.pixels) p = (p & 0xFFFFFF00u) | 0x80u;
+    auto g = makeTestGame({{"tileSet_v2_32x32.png", sheet}});
+    auto fresh = makeTestGame({{"tileSet_v2_32x32.png", sheet}});
+    GameProbe::sol(*fresh) = GameProbe::sol(*g);
+
+    beginFrame();
+    fillScreen(1, 0, 0);
+    g->drawSol(20.0);
+    beginFrame();
+    g->drawSol(20.0);
+    const std::vector<std::uint8_t> seen = readScreen();
+    beginFrame();
+    fresh->drawSol(20.0);
+    EXPECT_EQ(differingPixels(seen, readScreen()), 0u);
+}
+
 TEST(DrawSol, EmitsOneQuadPerCellWithInsetAtlasCoordinates) {
     auto g = makeTestGame();
     Map& sol = GameProbe::sol(*g);

@@ -1,0 +1,135 @@
+#include "Game/GroundCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sdlglutils.h"
+
+namespace {
+
+bool near(double a, double b) { return std::abs(a - b) < 1e-6; }
+
+// Whether projection x model-view takes (0, 0) and (width, height) to the viewport's corners,
+// unturned and without perspective: then the map covers the viewport, and only the map.
+bool fillsViewport(double width, double height) {
+    GLdouble p[16], m[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, p);
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    auto c = [&](int row, int column) {
+        double sum = 0;
+        for (int k = 0; k < 4; ++k) sum += p[k * 4 + row] * m[column * 4 + k];
+        return sum;
+    };
+    return near(c(0, 0) * width, 2) && near(c(0, 1), 0) && near(c(0, 3), -1) && near(c(1, 0), 0) &&
+           near(c(1, 1) * height, 2) && near(c(1, 3), -1) && near(c(3, 0), 0) && near(c(3, 1), 0) && near(c(3, 3), 1);
+}
+
+GLsizei powerOfTwoFrom(GLint n) {
+    GLsizei p = 1;
+    while (p < n) p *= 2;
+    return p;
+}
+
+}
+
+GroundCache::GroundCache(double mapWidth, double mapHeight)
+    : m_mapWidth(mapWidth), m_mapHeight(mapHeight), m_texture(0), m_textureWidth(0), m_textureHeight(0), m_kept(false),
+      m_sheet(0), m_colour{0, 0, 0, 0}, m_viewport{0, 0, 0, 0}, m_checkedSheet(0), m_checkedOpaque(false) {}
+
+GroundCache::~GroundCache() {
+    if (m_texture) glDeleteTextures(1, &m_texture);
+}
+
+bool GroundCache::sheetOpaque(GLuint sheet) {
+    if (sheet != m_checkedSheet) {
+        m_checkedSheet = sheet;
+        m_checkedOpaque = sheet != 0;
+        glBindTexture(GL_TEXTURE_2D, sheet);
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        std::vector<GLubyte> alpha;
+        GLint w = 0, h = 0;
+        for (GLint level = 0; m_checkedOpaque; ++level) {
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+            if (w <= 0 || h <= 0) break;
+            alpha.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+            m_checkedOpaque = std::all_of(alpha.begin(), alpha.end(), [](GLubyte a) { return a == 255; });
+        }
+        glPopClientAttrib();
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    return m_checkedOpaque;
+}
+
+bool GroundCache::copyable(GLuint sheet, GLfloat colour[4], GLint viewport[4]) {
+    GLint mode = 0;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    if (mode != GL_RENDER) return false;
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // Opaque texels in an opaque colour replace what lies under them, so the copy taken over
+    // one frame's background holds for any other.
+    return colour[3] == 1.0f && viewport[2] > 0 && viewport[3] > 0 && fillsViewport(m_mapWidth, m_mapHeight) &&
+           sheetOpaque(sheet);
+}
+
+bool GroundCache::drawKept(const Map& map, GLuint sheet) {
+    GLfloat colour[4];
+    GLint viewport[4];
+    if (!m_kept || !copyable(sheet, colour, viewport) || sheet != m_sheet || map != m_map ||
+        !std::equal(colour, colour + 4, m_colour) || !std::equal(viewport, viewport + 4, m_viewport))
+        return false;
+
+    // Texel for pixel, replacing: in the viewport's own coordinates each pixel centre falls on
+    // the centre of the texel it was copied from.
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT);
+    glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const double s = static_cast<double>(viewport[2]) / m_textureWidth;
+    const double t = static_cast<double>(viewport[3]) / m_textureHeight;
+    drawTexturedQuad(-1, -1, 1, 1, 0, 0, s, t);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+    return true;
+}
+
+void GroundCache::keep(const Map& map, GLuint sheet) {
+    GLfloat colour[4];
+    GLint viewport[4];
+    m_kept = false;
+    if (!copyable(sheet, colour, viewport)) return;
+
+    if (m_textureWidth < viewport[2] || m_textureHeight < viewport[3]) {
+        if (!m_texture) glGenTextures(1, &m_texture);
+        m_textureWidth = powerOfTwoFrom(viewport[2]);
+        m_textureHeight = powerOfTwoFrom(viewport[3]);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_textureWidth, m_textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, viewport[0], viewport[1], viewport[2], viewport[3]);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    m_kept = true;
+    m_map = map;
+    m_sheet = sheet;
+    std::copy(colour, colour + 4, m_colour);
+    std::copy(viewport, viewport + 4, m_viewport);
+}

@@ -1,0 +1,48 @@
+#ifndef GAME_GROUNDCACHE_H
+#define GAME_GROUNDCACHE_H
+
+#include <vector>
+
+#include <GL/gl.h>
+
+// The drawn ground, kept as a copy of the screen. The map's 768 blended, mipmapped tiles cost
+// the software renderer more than a full screen of fill each frame; drawing the copy back
+// costs one plain full-screen quad. The copy is only used where it gives the very pixels the
+// tiles would: rendering (not feedback), the map laid exactly over the viewport, an opaque
+// sheet and an opaque colour; it is taken again whenever the map, sheet, colour or viewport
+// differs from the frame it was taken on.
+class GroundCache {
+public:
+    using Map = std::vector<std::vector<int>>;
+
+    // The map covers mapWidth x mapHeight drawing units from the origin.
+    GroundCache(double mapWidth, double mapHeight);
+    GroundCache(const GroundCache&) = delete;
+    GroundCache& operator=(const GroundCache&) = delete;
+    ~GroundCache();
+
+    // Draws the kept copy when it shows `map` drawn from `sheet` in the current state; false
+    // when the tiles must be drawn instead.
+    bool drawKept(const Map& map, GLuint sheet);
+
+    // Right after the tiles were drawn: keeps what the viewport shows for the next frames.
+    void keep(const Map& map, GLuint sheet);
+
+private:
+    // Whether the current state lets a copy stand for the tiles; reads colour and viewport.
+    bool copyable(GLuint sheet, GLfloat colour[4], GLint viewport[4]);
+    bool sheetOpaque(GLuint sheet);
+
+    double m_mapWidth, m_mapHeight;
+    GLuint m_texture;
+    GLsizei m_textureWidth, m_textureHeight;
+    bool m_kept;
+    Map m_map;
+    GLuint m_sheet;
+    GLfloat m_colour[4];
+    GLint m_viewport[4];
+    GLuint m_checkedSheet;  // the sheet whose opacity m_checkedOpaque tells
+    bool m_checkedOpaque;
+};
+
+#endif

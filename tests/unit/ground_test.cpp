@@ -1,0 +1,153 @@
+// The game keeps its drawn ground as a copy of the screen and draws the copy back. Every
+// frame must be byte for byte what the tiles give; wherever a copy cannot stand for the tiles
+// (another map, colour, placement or viewport, feedback mode) the tiles are drawn again.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <GL/gl.h>
+
+#include "Game/Game.h"
+#include "support/BuildAssetsTest.h"
+#include "support/GameProbe.h"
+#include "support/TestAssets.h"
+#include "support/TestWindow.h"
+
+namespace {
+
+using testsupport::differingPixels;
+
+// A frame of the ground alone, drawn once `before` has set its state.
+std::vector<std::uint8_t> groundFrame(
+    const Game& game, const std::function<void()>& before = [] {}) {
+    testsupport::beginFrame();
+    before();
+    game.drawSol(20.0);
+    return testsupport::readScreen();
+}
+
+// Paints every level of a sheet opaque black: from then on tiles drawn from it show black
+// where a kept copy still shows the ground.
+void blackOut(GLuint sheet) {
+    glBindTexture(GL_TEXTURE_2D, sheet);
+    for (GLint level = 0;; ++level) {
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+        if (w <= 0 || h <= 0) break;
+        std::vector<std::uint32_t> black(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0xFF000000u);
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, black.data());
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void redScreen() { testsupport::fillScreen(1, 0, 0); }
+
+class GroundTest : public testsupport::BuildAssetsTest {};
+
+TEST_F(GroundTest, KeptCopyGivesTheTilesPixelsOverAnything) {
+    Game game(1024.0, 768.0);
+    const std::vector<std::uint8_t> tiles = groundFrame(game);
+    blackOut(GameProbe::groundTexture(game));
+
+    EXPECT_EQ(differingPixels(groundFrame(game), tiles), 0u);
+    EXPECT_EQ(differingPixels(groundFrame(game, redScreen), tiles), 0u) << "the ground hides what lies under it";
+
+    // Feedback records what is sent, so it gets the tiles: two triangles a cell.
+    testsupport::beginFrame();
+    EXPECT_EQ(testsupport::recordFeedback([&] { game.drawSol(20.0); }).polygons.size(), 2u * 768u);
+
+    // The blacked-out sheet shows as soon as the tiles are drawn again.
+    GameProbe::sol(game)[0][0] = GameProbe::sol(game)[0][0] == 4 ? 13 : 4;
+    EXPECT_GT(differingPixels(groundFrame(game), tiles), 700000u);
+}
+
+// Through a translucent colour the ground shows what lies under it, which changes from frame
+// to frame, so no copy is kept.
+TEST_F(GroundTest, TranslucentColourShowsEachFramesBackground) {
+    Game game(1024.0, 768.0);
+    Game fresh(1024.0, 768.0);
+    GameProbe::sol(fresh) = GameProbe::sol(game);
+    const auto halfSeen = [] { glColor4d(1, 1, 1, 0.5); };
+    groundFrame(game, [&] {
+        redScreen();
+        halfSeen();
+    });
+    EXPECT_EQ(differingPixels(groundFrame(game, halfSeen), groundFrame(fresh, halfSeen)), 0u);
+}
+
+TEST_F(GroundTest, KeptCopyLeavesTheDrawingStateAsTheTilesDo) {
+    Game game(1024.0, 768.0);
+    groundFrame(game);
+    blackOut(GameProbe::groundTexture(game));
+    testsupport::beginFrame();
+    GLdouble projection[16], modelView[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+
+    game.drawSol(20.0);
+
+    EXPECT_NE(testsupport::readPixel(500, 300)[0] | testsupport::readPixel(500, 300)[1], 0) << "the copy was drawn";
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    GLint value = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
+    EXPECT_EQ(value, 0);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &value);
+    EXPECT_EQ(value, GL_MODULATE);
+    glGetIntegerv(GL_MATRIX_MODE, &value);
+    EXPECT_EQ(value, GL_MODELVIEW);
+    GLdouble after[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, after);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(after[i], projection[i]) << i;
+    glGetDoublev(GL_MODELVIEW_MATRIX, after);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(after[i], modelView[i]) << i;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A change after the copy was taken, to the map or to the state the ground is drawn in.
+struct Change {
+    const char* name;
+    void (*map)(std::vector<std::vector<int>>&);
+    void (*before)();
+};
+
+void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
+
+class GroundChange : public testsupport::BuildAssetsTest, public testing::WithParamInterface<Change> {};
+
+// A game that kept a copy draws as a game drawing its first frame, from tiles, does.
+TEST_P(GroundChange, GivesWhatTheTilesGive) {
+    Game kept(1024.0, 768.0);
+    const std::vector<std::uint8_t> unchanged = groundFrame(kept);
+    Game fresh(1024.0, 768.0);
+    GameProbe::sol(fresh) = GameProbe::sol(kept);
+    if (GetParam().map) {
+        GetParam().map(GameProbe::sol(kept));
+        GetParam().map(GameProbe::sol(fresh));
+    }
+
+    const std::vector<std::uint8_t> want = groundFrame(fresh, GetParam().before);
+    const std::vector<std::uint8_t> got = groundFrame(kept, GetParam().before);
+    glViewport(0, 0, 1024, 768);
+    EXPECT_GT(differingPixels(want, unchanged), 500u) << "the change shows";
+    EXPECT_EQ(differingPixels(got, want), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, GroundChange,
+    testing::Values(Change{"AnotherTileInOneCell",
+                           [](std::vector<std::vector<int>>& m) { m[20][9] = m[20][9] == 4 ? 13 : 4; }, [] {}},
+                    Change{"TintedColour", nullptr, [] { glColor4d(0.5, 0.75, 1.0, 1.0); }},
+                    Change{"TranslucentOverRed", nullptr,
+                           [] {
+                               redScreen();
+                               glColor4d(1, 1, 1, 0.5);
+                           }},
+                    Change{"MovedAHalfCell", nullptr, [] { glTranslated(16.5, 0, 0); }},
+                    Change{"SmallerViewportElsewhere", nullptr, [] { glViewport(200, 100, 512, 384); }}),
+    [](const testing::TestParamInfo<Change>& info) { return info.param.name; });
+
+}
