@@ -30,17 +30,6 @@ SDL_Surface* createRgbaSurface(int width, int height) {
     return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, RMASK, GMASK, BMASK, AMASK);
 }
 
-// Rows of our surfaces are exactly width x 4 bytes; pixel-store settings left by other code
-// (a row length, skipped rows) would make OpenGL read or write past them.
-void pushTightPixelStore() {
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    for (GLenum pname : {GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS, GL_PACK_SKIP_PIXELS,
-                         GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS})
-        glPixelStorei(pname, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-}
-
 // Reads a decimal int the way scanf's %d does (leading blanks, optional sign), refusing
 // values that do not fit instead of overflowing. Advances `text` past the number.
 bool readInt(const char*& text, int& value) {
@@ -202,6 +191,15 @@ GLuint textureFromSurface(SDL_Surface* image, bool useMipMap) {
     return name;
 }
 
+}
+
+void pushTightPixelStore() {
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    for (GLenum pname : {GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS, GL_PACK_SKIP_PIXELS, GL_UNPACK_ROW_LENGTH,
+                         GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS})
+        glPixelStorei(pname, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 GLuint loadTexture(const char* filename, bool useMipMap) {

@@ -10,6 +10,11 @@
 // alpha (masks 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000), the order OpenGL reads as
 // RGBA unsigned bytes.
 
+// Pixel-store settings left by other code (a row length, skipped rows) would make OpenGL read
+// or write past rows of exactly width x 4 bytes: this pushes the client pixel-store state and
+// sets it tight, 4-byte aligned, for packing and unpacking; glPopClientAttrib restores it.
+void pushTightPixelStore();
+
 // Loads a PNG or JPEG file into a new texture name, flipped so that texture coordinate
 // t = 1 is the top row of the file; the texture stays bound. Returns 0, with no name created
 // and nothing printed, when the file cannot be read, is of another format, is damaged (a PNG

@@ -33,7 +33,7 @@ GLsizei powerOfTwoFrom(GLint n) {
 }
 
 GroundCache::GroundCache(double mapWidth, double mapHeight)
-    : m_mapWidth(mapWidth), m_mapHeight(mapHeight), m_texture(0), m_textureWidth(0), m_textureHeight(0), m_kept(false),
+    : m_mapWidth(mapWidth), m_mapHeight(mapHeight), m_texture(0), m_textureWidth(0), m_textureHeight(0),
       m_sheet(0), m_colour{0, 0, 0, 0}, m_viewport{0, 0, 0, 0}, m_checkedSheet(0), m_checkedOpaque(false) {}
 
 GroundCache::~GroundCache() {
@@ -45,18 +45,16 @@ bool GroundCache::sheetOpaque(GLuint sheet) {
         m_checkedSheet = sheet;
         m_checkedOpaque = sheet != 0;
         glBindTexture(GL_TEXTURE_2D, sheet);
-        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        std::vector<GLubyte> alpha;
+        pushTightPixelStore();
+        std::vector<GLubyte> rgba;
         GLint w = 0, h = 0;
         for (GLint level = 0; m_checkedOpaque; ++level) {
             glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
             glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
             if (w <= 0 || h <= 0) break;
-            alpha.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-            glGetTexImage(GL_TEXTURE_2D, level, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
-            m_checkedOpaque = std::all_of(alpha.begin(), alpha.end(), [](GLubyte a) { return a == 255; });
+            rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            for (std::size_t a = 3; a < rgba.size() && m_checkedOpaque; a += 4) m_checkedOpaque = rgba[a] == 255;
         }
         glPopClientAttrib();
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -79,7 +77,7 @@ bool GroundCache::copyable(GLuint sheet, GLfloat colour[4], GLint viewport[4]) {
 bool GroundCache::drawKept(const Map& map, GLuint sheet) {
     GLfloat colour[4];
     GLint viewport[4];
-    if (!m_kept || !copyable(sheet, colour, viewport) || sheet != m_sheet || map != m_map ||
+    if (!m_texture || !copyable(sheet, colour, viewport) || sheet != m_sheet || map != m_map ||
         !std::equal(colour, colour + 4, m_colour) || !std::equal(viewport, viewport + 4, m_viewport))
         return false;
 
@@ -110,7 +108,6 @@ bool GroundCache::drawKept(const Map& map, GLuint sheet) {
 void GroundCache::keep(const Map& map, GLuint sheet) {
     GLfloat colour[4];
     GLint viewport[4];
-    m_kept = false;
     if (!copyable(sheet, colour, viewport)) return;
 
     if (m_textureWidth < viewport[2] || m_textureHeight < viewport[3]) {
@@ -127,7 +124,6 @@ void GroundCache::keep(const Map& map, GLuint sheet) {
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, viewport[0], viewport[1], viewport[2], viewport[3]);
     glBindTexture(GL_TEXTURE_2D, 0);
 
-    m_kept = true;
     m_map = map;
     m_sheet = sheet;
     std::copy(colour, colour + 4, m_colour);

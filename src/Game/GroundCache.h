@@ -36,8 +36,7 @@ private:
     double m_mapWidth, m_mapHeight;
     GLuint m_texture;
     GLsizei m_textureWidth, m_textureHeight;
-    bool m_kept;
-    Map m_map;
+    Map m_map;  // with sheet, colour and viewport: what the kept copy shows, once there is a texture
     GLuint m_sheet;
     GLfloat m_colour[4];
     GLint m_viewport[4];
