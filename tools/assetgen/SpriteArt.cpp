@@ -297,12 +297,12 @@ Image drawProjectile() {
     Canvas cr(img);
     // Drawn 9.6 px wide: a fat drop filling its square, a thick dark rim, a pale core and a
     // white glint, so it reads on grass and on earth alike once shrunk.
-    const double outline = 6.0;  // about 2 px drawn
+    const double outline = 8.0;  // 2.4 px drawn: thinner blurs into the ground once shrunk
     auto drop = [](cairo_t* c) {
         cairo_new_sub_path(c);
-        cairo_arc(c, 18.5, 16.0, 9.5, -M_PI / 2, M_PI / 2);
-        cairo_curve_to(c, 12.0, 25.5, 7.0, 20.0, 3.5, 16.0);
-        cairo_curve_to(c, 7.0, 12.0, 12.0, 6.5, 18.5, 6.5);
+        cairo_arc(c, 19.0, 16.0, 8.5, -M_PI / 2, M_PI / 2);
+        cairo_curve_to(c, 13.0, 24.5, 8.5, 19.5, 4.5, 16.0);
+        cairo_curve_to(c, 8.5, 12.5, 13.0, 7.5, 19.0, 7.5);
         cairo_close_path(c);
     };
     drop(cr);
@@ -312,10 +312,10 @@ Image drawProjectile() {
     cairo_stroke_preserve(cr);
     draw::colour(cr, palette::water);
     cairo_fill(cr);
-    draw::ellipse(cr, 18.5, 16.0, 6.0, 5.0);
+    draw::ellipse(cr, 18.5, 16.0, 5.5, 4.5);
     draw::colour(cr, palette::waterPale);
     cairo_fill(cr);
-    draw::ellipse(cr, 17.0, 13.5, 3.0, 2.4);
+    draw::ellipse(cr, 17.0, 14.0, 3.0, 2.4);
     draw::colour(cr, palette::white);
     cairo_fill(cr);
     return img;
