@@ -350,19 +350,13 @@ struct StandOut {
 TEST(Assets, DrawnDropSplashAndPauseStandOutOverWhatLiesBehind) {
     const Backdrop grass{"grass", 0x6f / 255.0, 0xbf / 255.0, 0x4a / 255.0};
     const Backdrop earth{"earth", 0xd9 / 255.0, 0xb2 / 255.0, 0x6f / 255.0};
+    const std::vector<Backdrop> anyScene{
+        grass, earth, {"black", 0, 0, 0}, {"white", 1, 1, 1}, {"sludge", 0.48, 0.36, 0.62}, {"water", 0.25, 0.72, 1}};
     const StandOut cases[] = {
         {"QuoltDefence_projectile.PNG", 0, 0, 1, 1, 9.6, 4, 10, {grass, earth}},
         // The splash's first frame is held 0.3 s, the seven after it pass in 0.14 s.
         {"QuoltDefense_explosions_64.png", 0, 0, 0.125, 0.5, 38.4, 40, 60, {grass, earth}},
-        {"PauseButton_64.png",
-         0,
-         0,
-         1,
-         1,
-         64,
-         400,
-         800,
-         {grass, earth, {"black", 0, 0, 0}, {"white", 1, 1, 1}, {"sludge", 0.48, 0.36, 0.62}, {"water", 0.25, 0.72, 1}}},
+        {"PauseButton_64.png", 0, 0, 1, 1, 64, 400, 800, anyScene},
     };
     testsupport::openWindow();
     for (const StandOut& c : cases) {

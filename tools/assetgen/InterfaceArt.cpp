@@ -293,15 +293,15 @@ Image drawPauseButton() {
     Canvas cr(img);
     // The only sign of a pause, drawn over any scene: a dark disc in a white rim with a dark
     // edge, so light grass, dark sludge and the orange report all leave it standing out.
-    draw::ellipse(cr, 32, 32, 28.5, 28.5);
+    draw::ellipse(cr, 32, 32, 29.5, 29.5);
     draw::colour(cr, palette::outline);
     cairo_fill(cr);
     cairo_set_line_width(cr, 4.5);
-    draw::ellipse(cr, 32, 32, 24.5, 24.5);
+    draw::ellipse(cr, 32, 32, 24, 24);
     draw::colour(cr, palette::white);
     cairo_stroke(cr);
-    draw::ellipse(cr, 32, 32, 22.2, 22.2);
-    cairo_pattern_t* p = cairo_pattern_create_radial(26, 24, 2, 32, 32, 23);
+    draw::ellipse(cr, 32, 32, 21.8, 21.8);
+    cairo_pattern_t* p = cairo_pattern_create_radial(26, 24, 2, 32, 32, 22);
     const Colour top = palette::outline.lighter(0.18), deep = palette::outline.darker(0.35);
     cairo_pattern_add_color_stop_rgb(p, 0.0, top.r, top.g, top.b);
     cairo_pattern_add_color_stop_rgb(p, 1.0, deep.r, deep.g, deep.b);
@@ -309,8 +309,8 @@ Image drawPauseButton() {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     // Two bold bars in white, ringed in the company's orange.
-    for (double x : {20.5, 34.5}) {
-        draw::roundedRect(cr, x, 18, 9, 28, 2.5);
+    for (double x : {21.5, 34.5}) {
+        draw::roundedRect(cr, x, 20, 8, 24, 2.5);
         cairo_set_line_width(cr, 2.5);
         draw::colour(cr, palette::orange);
         cairo_stroke_preserve(cr);
