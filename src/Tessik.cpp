@@ -136,11 +136,12 @@ void play(Game& game, Mix_Music* musique) {
 }
 
 // Every way out: the sounds and the music freed, the mixer closed (each a no-op when start-up
-// stopped before it), SDL shut down.
-void shutDown(Mix_Music* musique) {
+// stopped before it), the game's GL resources freed while its context exists, SDL shut down.
+void shutDown(Game* game, Mix_Music* musique) {
     freeSounds();
     Mix_FreeMusic(musique);
     Mix_CloseAudio();
+    if (game) game->releaseGround();
     SDL_Quit();
 }
 }
@@ -182,6 +183,13 @@ void handleEvent(LoopState& state, Game& game, const SDL_Event& event, Mix_Music
             break;
         case SDL_MOUSEBUTTONUP:
             state.clic = false;
+            break;
+        // The window was uncovered: what it showed meanwhile may have reached the ground's copy.
+        case SDL_VIDEOEXPOSE:
+            game.retakeGround();
+            break;
+        case SDL_ACTIVEEVENT:
+            if (event.active.gain) game.retakeGround();
             break;
         default:
             break;
@@ -285,7 +293,7 @@ int SDL_main(int, char**) {
             playTitleMusic();
             play(*game, musique_gladiator);
         }
-        shutDown(musique_gladiator);
+        shutDown(game, musique_gladiator);
         delete game;
         if (!window) return 1;
     } catch (...) {
