@@ -50,9 +50,9 @@ GLsizei powerOfTwoFrom(GLint n) {
 }
 
 GroundCache::GroundCache(double mapWidth, double mapHeight)
-    : m_mapWidth(mapWidth), m_mapHeight(mapHeight), m_texture(0), m_textureWidth(0), m_textureHeight(0),
-      m_taken(false), m_sheet(0), m_colour{0, 0, 0, 0}, m_viewport{0, 0, 0, 0}, m_checkedSheet(0),
-      m_checkedOpaque(false), m_released(false) {}
+    : m_mapWidth(mapWidth), m_mapHeight(mapHeight), m_texture(0), m_textureWidth(0), m_textureHeight(0), m_taken(false),
+      m_sheet(0), m_colour{0, 0, 0, 0}, m_viewport{0, 0, 0, 0}, m_checkedSheet(0), m_checkedOpaque(false),
+      m_released(false) {}
 
 GroundCache::~GroundCache() {
     if (m_texture) glDeleteTextures(1, &m_texture);
