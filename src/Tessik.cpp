@@ -1,5 +1,6 @@
 #include "Tessik.h"
 
+#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -68,6 +69,48 @@ void reportNoWindow(const char* reason) {
                  reason);
 }
 
+// The screen's colour depth as SDL describes it before a window is opened: the bits of its
+// colour masks, else its bits a pixel (0 where SDL cannot describe it, as sdl12-compat with a
+// screen SDL 1.2 has no format for).
+int screenDepth() {
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (!info || !info->vfmt) return 0;
+    const SDL_PixelFormat& format = *info->vfmt;
+    const int bits = static_cast<int>(std::bitset<32>(format.Rmask | format.Gmask | format.Bmask).count());
+    return bits ? bits : format.BitsPerPixel;
+}
+
+// The X server was reached, so a refused window is the screen's doing, not DISPLAY's.
+bool onDisplay() {
+    char driver[32];
+    return SDL_VideoDriverName(driver, sizeof driver) && SDL_strcasecmp(driver, "x11") == 0;
+}
+
+// The screens the game's window opens on, on either SDL runtime.
+const int kShallowestScreen = 15;
+const int kDeepestScreen = 24;
+
+void reportScreenDepth(const char* reason, int depth) {
+    const std::string screen = depth ? "this " + std::to_string(depth) + "-bit one" : "this one";
+    std::fprintf(stderr,
+                 "Quolt Defense INC. cannot open its window (%s). It needs a screen of %d to %d bits of "
+                 "colour, unlike %s: set the display to 24-bit colour.\n",
+                 reason, kShallowestScreen, kDeepestScreen, screen.c_str());
+}
+
+// The classic SDL 1.2 (sdl12-compat calls itself 1.2.50 and later) overruns its own colour
+// table and crashes when it opens a window on a screen deeper than 24 bits.
+bool reportTooDeepForClassicSdl() {
+    const SDL_version* version = SDL_Linked_Version();
+    const int depth = screenDepth();
+    if (version->patch >= 50 || depth <= kDeepestScreen) return false;
+    const std::string reason = "SDL " + std::to_string(version->major) + "." + std::to_string(version->minor) + "." +
+                               std::to_string(version->patch) + " cannot open a window on a " + std::to_string(depth) +
+                               "-bit screen";
+    reportScreenDepth(reason.c_str(), depth);
+    return true;
+}
+
 // Every picture and sound is read from ./Assets: without that folder the game would play a
 // blank, silent window.
 bool reportMissingAssets() {
@@ -121,8 +164,12 @@ bool setUp(Mix_Music*& musique) {
     setUpMixer();
     musique = Mix_LoadMUS("Assets/music/Gladiators_Dubstep_RMX_v1.mp3");
     // Without a window there is no OpenGL context to draw with: no game then.
+    if (reportTooDeepForClassicSdl()) return false;
     if (SDL_SetVideoMode(kWindowWidth, kWindowHeight, 32, SDL_OPENGL)) return true;
-    reportNoWindow(SDL_GetError());
+    if (onDisplay() && screenDepth() != kDeepestScreen)
+        reportScreenDepth(SDL_GetError(), screenDepth());
+    else
+        reportNoWindow(SDL_GetError());
     return false;
 }
 
