@@ -152,7 +152,7 @@ screen_depth() {
         quit_with_escape
         return
     fi
-    refused "it met a $depth-bit screen" 'cannot open its window (.*)\. It needs a screen of 15 to 24 bits'
+    refused "it met a screen $depth bits deep" 'cannot open its window (.*)\. It needs a screen of 15 to 24 bits'
     grep -q DISPLAY "$WORK/game.err" && fail "the message sends the player to DISPLAY"
     return 0
 }
