@@ -166,8 +166,9 @@ bool setUp(Mix_Music*& musique) {
     // Without a window there is no OpenGL context to draw with: no game then.
     if (reportTooDeepForClassicSdl()) return false;
     if (SDL_SetVideoMode(kWindowWidth, kWindowHeight, 32, SDL_OPENGL)) return true;
-    if (onDisplay() && screenDepth() != kDeepestScreen)
-        reportScreenDepth(SDL_GetError(), screenDepth());
+    const int depth = screenDepth();
+    if (onDisplay() && (depth < kShallowestScreen || depth > kDeepestScreen))
+        reportScreenDepth(SDL_GetError(), depth);
     else
         reportNoWindow(SDL_GetError());
     return false;

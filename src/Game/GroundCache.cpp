@@ -161,8 +161,7 @@ void GroundCache::keep(const Map& map, GLuint sheet) {
     }
     if ((m_textureWidth < viewport[2] || m_textureHeight < viewport[3]) &&
         !allocate(powerOfTwoFrom(viewport[2]), powerOfTwoFrom(viewport[3]))) {
-        glBindTexture(GL_TEXTURE_2D, 0);
-        release();
+        release();  // which unbinds it too
         return;
     }
     glBindTexture(GL_TEXTURE_2D, m_texture);
