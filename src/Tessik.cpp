@@ -100,9 +100,8 @@ void reportScreenDepth(const char* reason, int depth) {
 
 // The classic SDL 1.2 (sdl12-compat calls itself 1.2.50 and later) overruns its own colour
 // table and crashes when it opens a window on a screen deeper than 24 bits.
-bool reportTooDeepForClassicSdl() {
+bool reportTooDeepForClassicSdl(int depth) {
     const SDL_version* version = SDL_Linked_Version();
-    const int depth = screenDepth();
     if (version->patch >= 50 || depth <= kDeepestScreen) return false;
     const std::string reason = "SDL " + std::to_string(version->major) + "." + std::to_string(version->minor) + "." +
                                std::to_string(version->patch) + " cannot open a window on a " + std::to_string(depth) +
@@ -163,10 +162,11 @@ bool setUp(Mix_Music*& musique) {
     SDL_WM_SetCaption("Quolt Defense INC.", nullptr);
     setUpMixer();
     musique = Mix_LoadMUS("Assets/music/Gladiators_Dubstep_RMX_v1.mp3");
-    // Without a window there is no OpenGL context to draw with: no game then.
-    if (reportTooDeepForClassicSdl()) return false;
-    if (SDL_SetVideoMode(kWindowWidth, kWindowHeight, 32, SDL_OPENGL)) return true;
+    // Without a window there is no OpenGL context to draw with: no game then. The depth is
+    // read first: a refused video mode frees the format SDL describes the screen with.
     const int depth = screenDepth();
+    if (reportTooDeepForClassicSdl(depth)) return false;
+    if (SDL_SetVideoMode(kWindowWidth, kWindowHeight, 32, SDL_OPENGL)) return true;
     if (onDisplay() && (depth < kShallowestScreen || depth > kDeepestScreen))
         reportScreenDepth(SDL_GetError(), depth);
     else
