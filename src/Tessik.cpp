@@ -1,5 +1,6 @@
 #include "Tessik.h"
 
+#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -68,6 +69,47 @@ void reportNoWindow(const char* reason) {
                  reason);
 }
 
+// The screen's colour depth as SDL describes it before a window is opened: the bits of its
+// colour masks, else its bits a pixel (0 where SDL cannot describe it, as sdl12-compat with a
+// screen SDL 1.2 has no format for).
+int screenDepth() {
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (!info || !info->vfmt) return 0;
+    const SDL_PixelFormat& format = *info->vfmt;
+    const int bits = static_cast<int>(std::bitset<32>(format.Rmask | format.Gmask | format.Bmask).count());
+    return bits ? bits : format.BitsPerPixel;
+}
+
+// The X server was reached, so a refused window is the screen's doing, not DISPLAY's.
+bool onDisplay() {
+    char driver[32];
+    return SDL_VideoDriverName(driver, sizeof driver) && SDL_strcasecmp(driver, "x11") == 0;
+}
+
+// The screens the game's window opens on, on either SDL runtime.
+const int kShallowestScreen = 15;
+const int kDeepestScreen = 24;
+
+void reportScreenDepth(const char* reason, int depth) {
+    const std::string screen = depth ? "this " + std::to_string(depth) + "-bit one" : "this one";
+    std::fprintf(stderr,
+                 "Quolt Defense INC. cannot open its window (%s). It needs a screen of %d to %d bits of "
+                 "colour, unlike %s: set the display to 24-bit colour.\n",
+                 reason, kShallowestScreen, kDeepestScreen, screen.c_str());
+}
+
+// The classic SDL 1.2 (sdl12-compat calls itself 1.2.50 and later) overruns its own colour
+// table and crashes when it opens a window on a screen deeper than 24 bits.
+bool reportTooDeepForClassicSdl(int depth) {
+    const SDL_version* version = SDL_Linked_Version();
+    if (version->patch >= 50 || depth <= kDeepestScreen) return false;
+    const std::string reason = "SDL " + std::to_string(version->major) + "." + std::to_string(version->minor) + "." +
+                               std::to_string(version->patch) + " cannot open a window on a " + std::to_string(depth) +
+                               "-bit screen";
+    reportScreenDepth(reason.c_str(), depth);
+    return true;
+}
+
 // Every picture and sound is read from ./Assets: without that folder the game would play a
 // blank, silent window.
 bool reportMissingAssets() {
@@ -120,9 +162,15 @@ bool setUp(Mix_Music*& musique) {
     SDL_WM_SetCaption("Quolt Defense INC.", nullptr);
     setUpMixer();
     musique = Mix_LoadMUS("Assets/music/Gladiators_Dubstep_RMX_v1.mp3");
-    // Without a window there is no OpenGL context to draw with: no game then.
+    // Without a window there is no OpenGL context to draw with: no game then. The depth is
+    // read first: a refused video mode frees the format SDL describes the screen with.
+    const int depth = screenDepth();
+    if (reportTooDeepForClassicSdl(depth)) return false;
     if (SDL_SetVideoMode(kWindowWidth, kWindowHeight, 32, SDL_OPENGL)) return true;
-    reportNoWindow(SDL_GetError());
+    if (onDisplay() && (depth < kShallowestScreen || depth > kDeepestScreen))
+        reportScreenDepth(SDL_GetError(), depth);
+    else
+        reportNoWindow(SDL_GetError());
     return false;
 }
 
@@ -136,11 +184,12 @@ void play(Game& game, Mix_Music* musique) {
 }
 
 // Every way out: the sounds and the music freed, the mixer closed (each a no-op when start-up
-// stopped before it), SDL shut down.
-void shutDown(Mix_Music* musique) {
+// stopped before it), the game's GL resources freed while its context exists, SDL shut down.
+void shutDown(Game* game, Mix_Music* musique) {
     freeSounds();
     Mix_FreeMusic(musique);
     Mix_CloseAudio();
+    if (game) game->releaseGround();
     SDL_Quit();
 }
 }
@@ -182,6 +231,13 @@ void handleEvent(LoopState& state, Game& game, const SDL_Event& event, Mix_Music
             break;
         case SDL_MOUSEBUTTONUP:
             state.clic = false;
+            break;
+        // The window was uncovered: what it showed meanwhile may have reached the ground's copy.
+        case SDL_VIDEOEXPOSE:
+            game.retakeGround();
+            break;
+        case SDL_ACTIVEEVENT:
+            if (event.active.gain) game.retakeGround();
             break;
         default:
             break;
@@ -285,7 +341,7 @@ int SDL_main(int, char**) {
             playTitleMusic();
             play(*game, musique_gladiator);
         }
-        shutDown(musique_gladiator);
+        shutDown(game, musique_gladiator);
         delete game;
         if (!window) return 1;
     } catch (...) {

@@ -386,6 +386,10 @@ void Game::drawSol(const double&) const {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+void Game::retakeGround() { m_groundCache.retake(); }
+
+void Game::releaseGround() { m_groundCache.release(); }
+
 void Game::drawTiles() const {
     const double d = 0.01;
     glEnable(GL_TEXTURE_2D);

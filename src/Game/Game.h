@@ -86,6 +86,12 @@ public:
     void afficherArgent(const double& dt) const;
     void afficherArgentGain(const double& dt) const;
     void dessinerTourelleGrisee(const int& x, const int& y) const;
+    // The window was exposed or activated: the next frame draws the ground's tiles again and
+    // keeps a fresh copy of them.
+    void retakeGround();
+    // Frees the ground's copy while the OpenGL context still exists (before SDL_Quit); the
+    // tiles are drawn from then on.
+    void releaseGround();
 
     static const int largeur;
     static const int hauteur;

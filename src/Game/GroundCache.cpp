@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL.h>
+
 #include "sdlglutils.h"
 
 namespace {
@@ -24,6 +26,21 @@ bool fillsViewport(double width, double height) {
            near(c(1, 1) * height, 2) && near(c(1, 3), -1) && near(c(3, 0), 0) && near(c(3, 1), 0) && near(c(3, 3), 1);
 }
 
+// Whether the window's framebuffer gives back what an 8-bit copy of it holds: double-buffered
+// (SDL knows; GL sees only the framebuffer object sdl12-compat draws into), at most 8 bits a
+// channel and not multisampled (GL knows, for the framebuffer really drawn into).
+bool framebufferHolds() {
+    int doubleBuffered = 0;
+    if (SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubleBuffered) != 0 || !doubleBuffered) return false;
+    GLint bits = 0, sampleBuffers = 0;
+    for (GLenum channel : {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS}) {
+        glGetIntegerv(channel, &bits);
+        if (bits > 8) return false;
+    }
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    return sampleBuffers == 0;
+}
+
 GLsizei powerOfTwoFrom(GLint n) {
     GLsizei p = 1;
     while (p < n) p *= 2;
@@ -33,11 +50,22 @@ GLsizei powerOfTwoFrom(GLint n) {
 }
 
 GroundCache::GroundCache(double mapWidth, double mapHeight)
-    : m_mapWidth(mapWidth), m_mapHeight(mapHeight), m_texture(0), m_textureWidth(0), m_textureHeight(0),
-      m_sheet(0), m_colour{0, 0, 0, 0}, m_viewport{0, 0, 0, 0}, m_checkedSheet(0), m_checkedOpaque(false) {}
+    : m_mapWidth(mapWidth), m_mapHeight(mapHeight), m_texture(0), m_textureWidth(0), m_textureHeight(0), m_taken(false),
+      m_sheet(0), m_colour{0, 0, 0, 0}, m_viewport{0, 0, 0, 0}, m_checkedSheet(0), m_checkedOpaque(false),
+      m_released(false) {}
 
 GroundCache::~GroundCache() {
     if (m_texture) glDeleteTextures(1, &m_texture);
+}
+
+void GroundCache::retake() { m_taken = false; }
+
+void GroundCache::release() {
+    if (m_texture) glDeleteTextures(1, &m_texture);
+    m_texture = 0;
+    m_textureWidth = m_textureHeight = 0;
+    m_taken = false;
+    m_released = true;
 }
 
 bool GroundCache::sheetOpaque(GLuint sheet) {
@@ -77,14 +105,16 @@ bool GroundCache::copyable(GLuint sheet, GLfloat colour[4], GLint viewport[4]) {
 bool GroundCache::drawKept(const Map& map, GLuint sheet) {
     GLfloat colour[4];
     GLint viewport[4];
-    if (!m_texture || !copyable(sheet, colour, viewport) || sheet != m_sheet || map != m_map ||
+    if (!m_taken || !copyable(sheet, colour, viewport) || sheet != m_sheet || map != m_map ||
         !std::equal(colour, colour + 4, m_colour) || !std::equal(viewport, viewport + 4, m_viewport))
         return false;
 
     // Texel for pixel, replacing: in the viewport's own coordinates each pixel centre falls on
-    // the centre of the texel it was copied from.
+    // the centre of the texel it was copied from. Dithering could move a pixel of a screen
+    // under 8 bits a channel off the value it was copied from.
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT);
     glDisable(GL_BLEND);
+    glDisable(GL_DITHER);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, m_texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
@@ -105,25 +135,40 @@ bool GroundCache::drawKept(const Map& map, GLuint sheet) {
     return true;
 }
 
+// A driver short of memory refuses the texture with an error and leaves it empty.
+bool GroundCache::allocate(GLsizei width, GLsizei height) {
+    if (!m_texture) glGenTextures(1, &m_texture);
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLint allocated = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &allocated);
+    if (glGetError() != GL_NO_ERROR || allocated != width) return false;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    m_textureWidth = width;
+    m_textureHeight = height;
+    return true;
+}
+
 void GroundCache::keep(const Map& map, GLuint sheet) {
     GLfloat colour[4];
     GLint viewport[4];
-    if (!copyable(sheet, colour, viewport)) return;
+    if (m_released || !copyable(sheet, colour, viewport)) return;
 
-    if (m_textureWidth < viewport[2] || m_textureHeight < viewport[3]) {
-        if (!m_texture) glGenTextures(1, &m_texture);
-        m_textureWidth = powerOfTwoFrom(viewport[2]);
-        m_textureHeight = powerOfTwoFrom(viewport[3]);
-        glBindTexture(GL_TEXTURE_2D, m_texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_textureWidth, m_textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (!m_texture && !framebufferHolds()) {
+        release();
+        return;
+    }
+    if ((m_textureWidth < viewport[2] || m_textureHeight < viewport[3]) &&
+        !allocate(powerOfTwoFrom(viewport[2]), powerOfTwoFrom(viewport[3]))) {
+        release();  // which unbinds it too
+        return;
     }
     glBindTexture(GL_TEXTURE_2D, m_texture);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, viewport[0], viewport[1], viewport[2], viewport[3]);
     glBindTexture(GL_TEXTURE_2D, 0);
 
+    m_taken = true;
     m_map = map;
     m_sheet = sheet;
     std::copy(colour, colour + 4, m_colour);

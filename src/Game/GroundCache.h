@@ -10,7 +10,9 @@
 // costs one plain full-screen quad. The copy is only used where it gives the very pixels the
 // tiles would: rendering (not feedback), the map laid exactly over the viewport, an opaque
 // sheet and an opaque colour; it is taken again whenever the map, sheet, colour or viewport
-// differs from the frame it was taken on.
+// differs from the frame it was taken on, or the window was uncovered since. It is never
+// kept where the framebuffer could hold what an 8-bit copy cannot (single-buffered, over 8
+// bits a channel, multisampled), nor where the driver refuses its texture.
 class GroundCache {
 public:
     using Map = std::vector<std::vector<int>>;
@@ -19,6 +21,8 @@ public:
     GroundCache(double mapWidth, double mapHeight);
     GroundCache(const GroundCache&) = delete;
     GroundCache& operator=(const GroundCache&) = delete;
+    // Deletes a texture still held, so the window's context must still exist: call release()
+    // first where it may not.
     ~GroundCache();
 
     // Draws the kept copy when it shows `map` drawn from `sheet` in the current state; false
@@ -28,20 +32,30 @@ public:
     // Right after the tiles were drawn: keeps what the viewport shows for the next frames.
     void keep(const Map& map, GLuint sheet);
 
+    // The window was exposed or activated: pixels it did not own when the copy was taken may
+    // be wrong in it, so the next frame draws the tiles and copies them again.
+    void retake();
+
+    // Deletes the copy's texture while the context exists; the tiles are drawn from then on.
+    void release();
+
 private:
     // Whether the current state lets a copy stand for the tiles; reads colour and viewport.
     bool copyable(GLuint sheet, GLfloat colour[4], GLint viewport[4]);
     bool sheetOpaque(GLuint sheet);
+    bool allocate(GLsizei width, GLsizei height);
 
     double m_mapWidth, m_mapHeight;
     GLuint m_texture;
     GLsizei m_textureWidth, m_textureHeight;
-    Map m_map;  // with sheet, colour and viewport: what the kept copy shows, once there is a texture
+    bool m_taken;  // the texture holds a copy of what follows
+    Map m_map;     // with sheet, colour and viewport: what the kept copy shows
     GLuint m_sheet;
     GLfloat m_colour[4];
     GLint m_viewport[4];
     GLuint m_checkedSheet;  // the sheet whose opacity m_checkedOpaque tells
     bool m_checkedOpaque;
+    bool m_released;  // no copy is kept any more: released, or it cannot stand here
 };
 
 #endif

@@ -3,8 +3,8 @@
 #   fault.sh CASE
 # Damaged assets and a missing audio device must never stop the game: it plays a scripted
 # stretch of keys, clicks and held shots, silently or untextured, and Escape ends it with
-# status 0. Without a display or without its Assets folder it must say so on standard error
-# and exit with status 1 by itself.
+# status 0. Without a display, on a screen whose depth it cannot open a window on, or without
+# its Assets folder it must say so on standard error and exit with status 1 by itself.
 # Environment: GAME, PROBE, ASSETS, WORK (see lib.sh).
 source "$(dirname "$0")/lib.sh"
 
@@ -138,6 +138,25 @@ no_display() {
     refused "it found no display" 'cannot open its window.*DISPLAY'
 }
 
+# On a screen of another depth. The classic SDL 1.2 cannot open a window 30 bits deep (it
+# crashes trying), sdl12-compat can; neither gets an OpenGL window 8 bits deep. Where the
+# window cannot be opened the game must name the screen's depth, not send the player to DISPLAY.
+screen_depth() {
+    local depth=$1 sdl
+    mkdir -p "$DIR"; ln -sfn "$ASSETS" "$DIR/Assets"
+    xserver_start "$depth"
+    game_start "$DIR"
+    sdl=$(ldd "$GAME" | awk '$1 == "libSDL-1.2.so.0" { print $3 }')
+    if [ "$depth" = 30 ] && [[ $sdl == */sdl12-compat/* ]]; then
+        wait_for 60 "the title screen on a 30-bit screen" on_title
+        quit_with_escape
+        return
+    fi
+    refused "it met a screen $depth bits deep" 'cannot open its window (.*)\. It needs a screen of 15 to 24 bits'
+    grep -q DISPLAY "$WORK/game.err" && fail "the message sends the player to DISPLAY"
+    return 0
+}
+
 # Started from a folder without Assets/, with a display to open a window on.
 no_assets() {
     mkdir -p "$DIR"
@@ -151,6 +170,7 @@ no_assets() {
 case "${1:-}" in
     no_display_unset|no_display_nothing) no_display "${1#no_display_}" ;;
     no_assets) no_assets ;;
+    screen_depth_*) screen_depth "${1#screen_depth_}" ;;
     ?*)
         prepare "$1"
         xserver_start

@@ -43,11 +43,11 @@ trap cleanup EXIT
 # running side by side never race for a number. The outer DISPLAY is never used. -noreset:
 # a server that resets when its last client leaves refuses connections meanwhile, and both
 # the readiness probe here and SDL's own display check connect and leave before the game's
-# real connection.
+# real connection. The screen is 24 bits deep unless a depth is given.
 xserver_start() {
-    local fdfile="$WORK/display"
+    local fdfile="$WORK/display" depth=${1:-24}
     : >"$fdfile"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp -noreset 3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
     XPID=$!
     local i
     for i in $(seq 1 100); do

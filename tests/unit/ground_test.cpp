@@ -1,6 +1,8 @@
 // The game keeps its drawn ground as a copy of the screen and draws the copy back. Every
 // frame must be byte for byte what the tiles give; wherever a copy cannot stand for the tiles
-// (another map, colour, placement or viewport, feedback mode) the tiles are drawn again.
+// (another map, colour, placement or viewport, feedback mode, a framebuffer or driver that
+// cannot hold it) the tiles are drawn again, and a copy the window was covered for is taken
+// again once it is uncovered. Faults are injected through the GL wrappers of GlFaults.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,14 +12,18 @@
 #include <GL/gl.h>
 
 #include "Game/Game.h"
+#include "Tessik.h"
 #include "support/BuildAssetsTest.h"
 #include "support/GameProbe.h"
+#include "support/GlFaults.h"
 #include "support/TestAssets.h"
 #include "support/TestWindow.h"
 
 namespace {
 
 using testsupport::differingPixels;
+using testsupport::glCalls;
+using testsupport::glFaults;
 
 // A frame of the ground alone, drawn once `before` has set its state.
 std::vector<std::uint8_t> groundFrame(
@@ -149,5 +155,104 @@ INSTANTIATE_TEST_SUITE_P(
                     Change{"MovedAHalfCell", nullptr, [] { glTranslated(16.5, 0, 0); }},
                     Change{"SmallerViewportElsewhere", nullptr, [] { glViewport(200, 100, 512, 384); }}),
     [](const testing::TestParamInfo<Change>& info) { return info.param.name; });
+
+// An uncovering of the window, as SDL reports it.
+struct Uncovering {
+    const char* name;
+    Uint8 type;
+    Uint8 state;  // of an SDL_ACTIVEEVENT, which gains it
+};
+
+void PrintTo(const Uncovering& u, std::ostream* os) { *os << u.name; }
+
+class GroundUncovered : public testsupport::BuildAssetsTest, public testing::WithParamInterface<Uncovering> {};
+
+// Bad pixels read into the first copy (the window was partly covered or off-screen) last
+// only until the window is uncovered: the next frame draws the tiles and copies them again.
+TEST_P(GroundUncovered, LeavesNoBadPixelsOfTheFirstCopy) {
+    Game game(1024.0, 768.0);
+    glFaults().spoilNextCopy = true;
+    const std::vector<std::uint8_t> tiles = groundFrame(game);
+    const GLint* area = testsupport::kSpoiltArea;
+    ASSERT_EQ(differingPixels(groundFrame(game), tiles), static_cast<std::size_t>(area[2] * area[3]))
+        << "the spoilt copy shows";
+
+    SDL_Event event{};
+    event.type = GetParam().type;
+    event.active.gain = 1;
+    event.active.state = GetParam().state;
+    LoopState loop;
+    handleEvent(loop, game, event, nullptr);
+
+    EXPECT_EQ(differingPixels(groundFrame(game), tiles), 0u);
+    blackOut(GameProbe::groundTexture(game));
+    EXPECT_EQ(differingPixels(groundFrame(game), tiles), 0u) << "a fresh copy is kept";
+    EXPECT_EQ(glCalls("glCopyTexSubImage2D"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Uncoverings, GroundUncovered,
+                         testing::Values(Uncovering{"Exposed", SDL_VIDEOEXPOSE, 0},
+                                         Uncovering{"Restored", SDL_ACTIVEEVENT, SDL_APPACTIVE},
+                                         Uncovering{"GivenTheFocus", SDL_ACTIVEEVENT, SDL_APPINPUTFOCUS}),
+                         [](const testing::TestParamInfo<Uncovering>& info) { return info.param.name; });
+
+// A driver short of memory refuses the copy's texture: the ground is drawn from its tiles on
+// every frame, and the texture is not asked for again.
+TEST_F(GroundTest, RefusedCopyStillShowsTheTiles) {
+    glFaults().refuseEmptyTextures = true;
+    Game game(1024.0, 768.0);
+    const int allocations = glCalls("glTexImage2D");
+    const std::vector<std::uint8_t> tiles = groundFrame(game);
+    for (int frame = 0; frame < 2; ++frame) EXPECT_EQ(differingPixels(groundFrame(game), tiles), 0u) << frame;
+    EXPECT_EQ(glCalls("glTexImage2D") - allocations, 1);
+    EXPECT_EQ(glCalls("glCopyTexSubImage2D"), 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the refusal was read";
+}
+
+// The framebuffer as GL or SDL describes it: where an 8-bit copy may not give back what it
+// holds, no copy is kept and every frame draws the tiles.
+struct Framebuffer {
+    const char* name;
+    void (*fake)(testsupport::GlFaults&);
+    bool kept;
+};
+
+void PrintTo(const Framebuffer& f, std::ostream* os) { *os << f.name; }
+
+class GroundFramebuffer : public testsupport::BuildAssetsTest, public testing::WithParamInterface<Framebuffer> {};
+
+TEST_P(GroundFramebuffer, KeepsACopyOnlyWhereItCanStand) {
+    GetParam().fake(glFaults());
+    Game game(1024.0, 768.0);
+    const std::vector<std::uint8_t> tiles = groundFrame(game);
+    blackOut(GameProbe::groundTexture(game));
+    EXPECT_EQ(differingPixels(groundFrame(game), tiles) == 0, GetParam().kept) << "the copy drawn back";
+    EXPECT_EQ(glCalls("glCopyTexSubImage2D"), GetParam().kept ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Framebuffers, GroundFramebuffer,
+    testing::Values(Framebuffer{"AsTheWindowHasIt", [](testsupport::GlFaults&) {}, true},
+                    Framebuffer{"SingleBuffered", [](testsupport::GlFaults& f) { f.doubleBuffer = 0; }, false},
+                    Framebuffer{"TenBitsAChannel", [](testsupport::GlFaults& f) { f.redBits = 10; }, false},
+                    Framebuffer{"Multisampled", [](testsupport::GlFaults& f) { f.sampleBuffers = 1; }, false}),
+    [](const testing::TestParamInfo<Framebuffer>& info) { return info.param.name; });
+
+// Dithering could move a pixel of a screen under 8 bits a channel off the value it was copied
+// from: the copy's quad is drawn without it, and the caller's setting comes back.
+TEST_F(GroundTest, CopyIsDrawnBackWithoutDithering) {
+    Game game(1024.0, 768.0);
+    groundFrame(game);
+    testsupport::beginFrame();
+    glEnable(GL_DITHER);
+    glFaults().watchBegins = true;
+    game.drawSol(20.0);
+    glFaults().watchBegins = false;
+
+    ASSERT_EQ(glFaults().begins.size(), 1u) << "one quad";
+    EXPECT_EQ(glFaults().begins[0].first, glFaults().copiedInto) << "of the copy";
+    EXPECT_FALSE(glFaults().begins[0].second) << "dithering on";
+    EXPECT_TRUE(glIsEnabled(GL_DITHER));
+}
 
 }
