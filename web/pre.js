@@ -38,12 +38,12 @@
     var progress = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text);
     if (progress) {
       var done = Number(progress[1]), total = Number(progress[2]);
-      bar.hidden = false;
+      bar.hidden = done >= total;
       fill.style.width = (total ? 100 * done / total : 0) + '%';
-      say('Loading ' + megabytes(done) + ' of ' + megabytes(total) + ' MB');
+      say(done < total ? 'Loading ' + megabytes(done) + ' of ' + megabytes(total) + ' MB' : cover.hidden ? '' : 'Ready');
     } else if (!text) {
       bar.hidden = true;
-      say(cover.hidden ? '' : 'Ready');
+      say('');
     }
   };
 
@@ -101,7 +101,7 @@
     event.preventDefault();
     cover.hidden = true;
     canvas.focus();
-    if (!bar.hidden) say(status.textContent);
+    if (bar.hidden) say('');
     removeRunDependency('cover');
   }
   cover.addEventListener('click', start);

@@ -1,5 +1,6 @@
-// The OpenGL 1.x calls the game makes that Emscripten's emulation lacks or gets wrong, written
-// over WebGL 2. Where an emulated call is only extended, it keeps running under a second name.
+// The OpenGL 1.x and SDL 1.2 calls the game makes that Emscripten lacks or gets wrong, the GL
+// ones written over WebGL 2. Where a call is only extended, Emscripten's own keeps running
+// under a second name.
 var QuoltGL = {};
 ['glBegin', 'glTexImage2D', 'glGetIntegerv', 'glGetFloatv'].forEach(function(name) {
   ['', '__deps', '__sig'].forEach(function(suffix) {
@@ -145,3 +146,12 @@ Object.assign(QuoltGL, {
 });
 
 mergeInto(LibraryManager.library, QuoltGL);
+
+mergeInto(LibraryManager.library, {
+  // Emscripten's streams are numbers, and freeing the last one would hand out 0 next: a null
+  // stream to the game. Number 0 stays taken.
+  SDL_FreeRW: function(rwopsID) {
+    SDL.rwops[rwopsID] = null;
+    while (SDL.rwops.length > 1 && SDL.rwops[SDL.rwops.length - 1] === null) SDL.rwops.pop();
+  },
+});
