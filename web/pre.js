@@ -8,6 +8,8 @@
   var bar = document.getElementById('bar');
   var fill = document.getElementById('fill');
   var stage = document.getElementById('stage');
+  var title = document.querySelector('h1');
+  var footer = document.querySelector('footer');
   var failed = false;
 
   function say(text) {
@@ -30,6 +32,9 @@
   // The data file's loader waits in Module.preRun too: these callbacks join it.
   Module.preRun = Module.preRun || [];
   Module.canvas = canvas;
+  // ?ground-copy=on or off overrides the build's choice, to measure both.
+  var copy = /[?&]ground-copy=(on|off)\b/.exec(location.search);
+  if (copy) Module.groundCopy = copy[1] === 'on';
   // Keys reach the game while the canvas has the focus, so Space and R never scroll the page.
   Module.keyboardListeningElement = canvas;
 
@@ -71,7 +76,10 @@
   function fit() {
     var full = document.fullscreenElement === stage;
     var frame = full ? 0 : stage.offsetWidth - stage.clientWidth;
-    var around = full ? 0 : document.body.scrollHeight - stage.offsetHeight + 4;
+    var around = full ? 0 : [title, bar, status, footer].reduce(function(sum, element) {
+      var style = getComputedStyle(element);
+      return sum + element.offsetHeight + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
+    }, 0);
     var width = Math.max(320, window.innerWidth - frame - (full ? 0 : 16));
     var height = Math.max(240, window.innerHeight - frame - around);
     var scale = Math.min(width / 1024, height / 768);
@@ -81,6 +89,9 @@
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
   fit();
+  // Opening the game's window sets the canvas back to its own size.
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(fit);
 
   document.getElementById('fullscreen').addEventListener('click', function() {
     if (stage.requestFullscreen) stage.requestFullscreen().then(function() { canvas.focus(); }, function() {});
