@@ -24,7 +24,10 @@
     failed = true;
     status.className = 'error';
     bar.hidden = true;
-    cover.hidden = true;
+    // Over the canvas too, where the player looks.
+    cover.className = 'error';
+    cover.firstElementChild.textContent = text;
+    cover.hidden = false;
   }
 
   function megabytes(bytes) { return (bytes / 1048576).toFixed(1); }
@@ -56,7 +59,11 @@
     fail('The game stopped with an error (' + what + '). Reload the page to try again.');
   };
   window.addEventListener('error', function(event) {
-    fail('The game stopped with an error (' + (event.message || 'unknown') + '). Reload the page to try again.');
+    var what = event.message || 'unknown';
+    if (/quolt-defense\.data/.test(what))
+      fail('The game\'s pictures and sounds could not be loaded (' + what + '). Reload the page to try again.');
+    else
+      fail('The game stopped with an error (' + what + '). Reload the page to try again.');
   });
   window.addEventListener('unhandledrejection', function(event) {
     fail('The game could not load (' + event.reason + '). Reload the page to try again.');
@@ -107,7 +114,7 @@
   // The game starts once the data is in and the player has clicked or pressed a key.
   var started = false;
   function start(event) {
-    if (started) return;
+    if (started || failed) return;
     started = true;
     event.preventDefault();
     cover.hidden = true;
