@@ -8,6 +8,7 @@
 #   QUOLT_GAME_PRELOAD  (optional) a library kept loaded in the game, see tests/e2e.cmake
 #   WORK     the folder for this run, emptied first: the game's folder, its output and the
 #            screenshots
+#   QUOLT_SCREEN_DEPTH  (optional) bits per pixel of the private X server's screen, 24 by default
 # Coordinates given to the input functions are the game's drawing coordinates (origin at the
 # bottom-left corner of the 1024 x 768 window, y up), like everything the game draws.
 set -uo pipefail
@@ -47,7 +48,7 @@ trap cleanup EXIT
 xserver_start() {
     local fdfile="$WORK/display"
     : >"$fdfile"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "1024x768x${QUOLT_SCREEN_DEPTH:-24}" -nolisten tcp -noreset 3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
     XPID=$!
     local i
     for i in $(seq 1 100); do

@@ -17,6 +17,7 @@ namespace testsupport {
 namespace {
 
 std::string g_tempDir;
+std::array<int, 4> g_channelBits{};
 
 void removeTempDir() {
     if (!g_tempDir.empty()) {
@@ -47,6 +48,21 @@ void openWindow() {
     }
     std::atexit(SDL_Quit);
     std::atexit(keepLibrariesLoaded);  // runs first: before SDL_Quit unloads the driver
+    const GLenum channels[] = {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS};
+    for (std::size_t i = 0; i < 4; ++i) glGetIntegerv(channels[i], &g_channelBits[i]);
+}
+
+const std::array<int, 4>& channelBits() {
+    openWindow();
+    return g_channelBits;
+}
+
+int channelTolerance(int channel, int tolerance) {
+    const int bits = channelBits().at(static_cast<std::size_t>(channel));
+    if (bits >= 8) return tolerance;
+    if (bits <= 0) return 255;  // a channel the window lacks reads back as full
+    const int levels = (1 << bits) - 1;
+    return tolerance + (255 + levels - 1) / levels;
 }
 
 void beginFrame() {
