@@ -352,6 +352,27 @@ INSTANTIATE_TEST_SUITE_P(
                     Hover{"Lost", Screen::Lost, 39.9, false}),
     [](const testing::TestParamInfo<Hover>& info) { return std::string(info.param.name); });
 
+// The disc is centred on the turret, not on the mouse 39.6 px off it diagonally (nor on the
+// mouse's grid point): along that diagonal its edge lies 300 px from the turret on both sides,
+// where a disc around the mouse would reach 40 px further on one side and stop short on the other.
+TEST(HoverRange, TheDiscIsCentredOnTheTurret) {
+    auto g = makeTestGame();
+    g->addWeapon(turretAt(400.0, 400.0));
+    g->setIsInTitleScreen(false);
+    drawFrame(*g, 428.0, 428.0);
+    const Frame frame;
+
+    const std::uint32_t disc = blend(rangeRed, 0.1, ground());
+    for (const double degrees : {45.0, 135.0, 225.0, 315.0})
+        for (const double radius : {295.0, 305.0}) {
+            const double a = degrees * M_PI / 180.0;
+            const int x = static_cast<int>(std::floor(400.0 + radius * std::cos(a)));
+            const int y = static_cast<int>(std::floor(400.0 + radius * std::sin(a)));
+            EXPECT_TRUE(colourNear(frame.at(x, y), radius < 300.0 ? disc : ground()))
+                << degrees << " degrees, " << radius << " px from the turret";
+        }
+}
+
 TEST(FrameComposition, LayersGroundTowerGruntsTurretsAndInterfaceInThatOrder) {
     auto g = makeTestGame();
     g->setIsInTitleScreen(false);
