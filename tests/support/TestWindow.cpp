@@ -17,7 +17,6 @@ namespace testsupport {
 namespace {
 
 std::string g_tempDir;
-std::array<int, 4> g_channelBits{};
 
 void removeTempDir() {
     if (!g_tempDir.empty()) {
@@ -48,13 +47,23 @@ void openWindow() {
     }
     std::atexit(SDL_Quit);
     std::atexit(keepLibrariesLoaded);  // runs first: before SDL_Quit unloads the driver
-    const GLenum channels[] = {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS};
-    for (std::size_t i = 0; i < 4; ++i) glGetIntegerv(channels[i], &g_channelBits[i]);
 }
 
-const std::array<int, 4>& channelBits() {
-    openWindow();
-    return g_channelBits;
+namespace {
+
+// The bits of red, green, blue and alpha of the colour buffer drawn into, as OpenGL reports
+// them, read once, the first time a tolerance is asked for.
+const std::array<GLint, 4>& channelBits() {
+    static const std::array<GLint, 4> bits = [] {
+        openWindow();
+        std::array<GLint, 4> b{};
+        const GLenum channels[] = {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS};
+        for (std::size_t i = 0; i < b.size(); ++i) glGetIntegerv(channels[i], &b[i]);
+        return b;
+    }();
+    return bits;
+}
+
 }
 
 int channelTolerance(int channel, int tolerance) {

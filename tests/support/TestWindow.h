@@ -16,14 +16,10 @@ namespace testsupport {
 // Opens the window once per process (later calls do nothing).
 void openWindow();
 
-// The bits of each channel (red, green, blue, alpha) of the window's colour buffer, as
-// OpenGL reports them, read once when the window opened.
-const std::array<int, 4>& channelBits();
-
 // How far channel `channel` (0 red, 1 green, 2 blue) of a pixel read back may lie from the
-// colour meant, on the 0..255 scale: `tolerance` where the window keeps 8 bits or more of it;
-// on a shallower screen one step of that channel more (about 8 at 5 bits), since its value
-// is truncated to a step, or dithered up one.
+// colour meant, on the 0..255 scale: `tolerance` where the window's colour buffer keeps 8 bits
+// or more of it (GL_RED_BITS and the others, read once); on a shallower screen one step of that
+// channel more (about 8 at 5 bits), since its value is truncated to a step, or dithered up one.
 int channelTolerance(int channel, int tolerance);
 
 // Starts a frame exactly as the main loop does: clear, 0..1024 x 0..768 projection,
