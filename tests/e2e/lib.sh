@@ -8,6 +8,7 @@
 #   QUOLT_GAME_PRELOAD  (optional) a library kept loaded in the game, see tests/e2e.cmake
 #   WORK     the folder for this run, emptied first: the game's folder, its output and the
 #            screenshots
+#   QUOLT_SCREEN_DEPTH  (optional) bits per pixel of the private X server's screen, 24 by default
 # Coordinates given to the input functions are the game's drawing coordinates (origin at the
 # bottom-left corner of the 1024 x 768 window, y up), like everything the game draws.
 set -uo pipefail
@@ -43,9 +44,10 @@ trap cleanup EXIT
 # running side by side never race for a number. The outer DISPLAY is never used. -noreset:
 # a server that resets when its last client leaves refuses connections meanwhile, and both
 # the readiness probe here and SDL's own display check connect and leave before the game's
-# real connection. The screen is 24 bits deep unless a depth is given.
+# real connection. The screen is 24 bits deep unless a depth is given, here or in
+# QUOLT_SCREEN_DEPTH (the 16-bit pass of scripts/test).
 xserver_start() {
-    local fdfile="$WORK/display" depth=${1:-24}
+    local fdfile="$WORK/display" depth=${1:-${QUOLT_SCREEN_DEPTH:-24}}
     : >"$fdfile"
     Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp -noreset 3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
     XPID=$!

@@ -124,7 +124,7 @@ std::uint32_t blend(std::uint32_t src, double a, std::uint32_t dst) {
 testing::AssertionResult colourNear(const std::array<std::uint8_t, 4>& pixel, std::uint32_t rgba,
                                     int tolerance) {
     for (int i = 0; i < 3; ++i)
-        if (std::abs(pixel[static_cast<std::size_t>(i)] - channel(rgba, i)) > tolerance) {
+        if (std::abs(pixel[static_cast<std::size_t>(i)] - channel(rgba, i)) > channelTolerance(i, tolerance)) {
             char text[96];
             std::snprintf(text, sizeof text, "pixel (%d, %d, %d) is not near %06X",
                           pixel[0], pixel[1], pixel[2], static_cast<unsigned>(rgba >> 8));

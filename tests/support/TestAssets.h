@@ -57,7 +57,8 @@ int digitShown(const std::array<std::uint8_t, 4>& pixel);
 // The colour of `src` blended with alpha `a` over `dst` (source alpha, one minus source alpha).
 std::uint32_t blend(std::uint32_t src, double a, std::uint32_t dst);
 
-// Red, green and blue of a pixel each within `tolerance` of a 0xRRGGBBAA colour.
+// Red, green and blue of a pixel each within `tolerance` of a 0xRRGGBBAA colour, widened on
+// a screen of fewer than 8 bits a channel (channelTolerance).
 testing::AssertionResult colourNear(const std::array<std::uint8_t, 4>& pixel, std::uint32_t rgba,
                                     int tolerance = 3);
 

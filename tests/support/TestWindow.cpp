@@ -49,6 +49,31 @@ void openWindow() {
     std::atexit(keepLibrariesLoaded);  // runs first: before SDL_Quit unloads the driver
 }
 
+namespace {
+
+// The bits of red, green, blue and alpha of the colour buffer drawn into, as OpenGL reports
+// them, read once, the first time a tolerance is asked for.
+const std::array<GLint, 4>& channelBits() {
+    static const std::array<GLint, 4> bits = [] {
+        openWindow();
+        std::array<GLint, 4> b{};
+        const GLenum channels[] = {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS};
+        for (std::size_t i = 0; i < b.size(); ++i) glGetIntegerv(channels[i], &b[i]);
+        return b;
+    }();
+    return bits;
+}
+
+}
+
+int channelTolerance(int channel, int tolerance) {
+    const int bits = channelBits().at(static_cast<std::size_t>(channel));
+    if (bits >= 8) return tolerance;
+    if (bits <= 0) return 255;  // a channel the window lacks reads back as full
+    const int levels = (1 << bits) - 1;
+    return tolerance + (255 + levels - 1) / levels;
+}
+
 void beginFrame() {
     glClearColor(0, 0, 0, 0);
     setUpFrame();

@@ -16,6 +16,12 @@ namespace testsupport {
 // Opens the window once per process (later calls do nothing).
 void openWindow();
 
+// How far channel `channel` (0 red, 1 green, 2 blue) of a pixel read back may lie from the
+// colour meant, on the 0..255 scale: `tolerance` where the window's colour buffer keeps 8 bits
+// or more of it (GL_RED_BITS and the others, read once); on a shallower screen one step of that
+// channel more (about 8 at 5 bits), since its value is truncated to a step, or dithered up one.
+int channelTolerance(int channel, int tolerance);
+
 // Starts a frame exactly as the main loop does: clear, 0..1024 x 0..768 projection,
 // alpha blending, identity model-view.
 void beginFrame();

@@ -17,6 +17,7 @@
 namespace {
 
 using testsupport::beginFrame;
+using testsupport::channelTolerance;
 using testsupport::openWindow;
 using testsupport::readPixel;
 
@@ -124,7 +125,7 @@ TEST(OpenglDrawCircle, FillsTheDiscOnScreen) {
         openglDrawCircle(Vecteur2D(512, 384), 300, 40);
         for (const auto& inside : {std::array<int, 2>{512, 384}, {800, 384}, {512, 100}}) {
             const auto px = readPixel(inside[0], inside[1]);
-            EXPECT_NEAR(px[0], c.red, 1) << inside[0] << "," << inside[1];
+            EXPECT_NEAR(px[0], c.red, channelTolerance(0, 1)) << inside[0] << "," << inside[1];
             EXPECT_EQ(px[1], 0);
             EXPECT_EQ(px[2], 0);
         }

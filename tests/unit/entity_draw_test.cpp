@@ -185,8 +185,8 @@ TEST_F(EntityDrawTest, HalfFullPollutedTowerShowsItsWaterBetween31And95) {
             if (p.water) {
                 // Half the water polluted: green and blue are halved, the water turns red.
                 EXPECT_EQ(px[0], 255);
-                EXPECT_NEAR(px[1], 128, 2);
-                EXPECT_NEAR(px[2], 128, 2);
+                EXPECT_NEAR(px[1], 128, testsupport::channelTolerance(1, 2));
+                EXPECT_NEAR(px[2], 128, testsupport::channelTolerance(2, 2));
             } else {
                 EXPECT_EQ(px[0], 0);
                 EXPECT_EQ(px[1], 0);

@@ -2,13 +2,16 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Entity/Weapon.h"
 #include "Game/Game.h"
+#include "Wave/Wave.h"
 #include "support/GameProbe.h"
 #include "support/TestAssets.h"
+#include "support/TestSound.h"
 #include "support/TestWindow.h"
 
 using namespace testsupport;
@@ -137,6 +140,79 @@ INSTANTIATE_TEST_SUITE_P(
                     ChartCase{"NoWaterLeft", 0.0, 30.0, "RRRRRRRR"},
                     ChartCase{"NothingAtAll", 0.0, 0.0, "BBBBBBBB"}),
     [](const testing::TestParamInfo<ChartCase>& info) { return std::string(info.param.name); });
+
+// Two grunts foul the tower with the wave's last step: 20 of its 70 units are polluted when
+// the report comes up. Only the 50 pure units drain, from 2 to 4 s after the wave's end, with
+// a coin and a pour on every 21st draining frame, and only they are paid; the chart keeps
+// showing the share 20 / (50 + 20) (11.4 of 40 steps, red up to 99 degrees) while the tower's
+// own ratio climbs towards all polluted as its pure water drains away.
+TEST(WaveEndReport, APollutedTowerDrainsAndPaysOnlyItsPureWaterAndTheChartKeepsItsShare) {
+    HeldMixer mixer{&Game::son_good_job, &Game::son_coinsound, &Game::son_pourwater, &Game::son_cashregister};
+    ASSERT_TRUE(mixer.opened);
+    auto g = makeTestGame({{"SkinCircle_512.png", solidImage(0x00000000)}});
+    Tower& tower = GameProbe::tower(*g);
+    Wave lastSteps(0.0);
+    lastSteps.addEnnemi(standardGrunt(), 2);
+    GameProbe::waves(*g)[0] = lastSteps;
+    g->setIsInTitleScreen(false);
+    tower.removeWater(30.0);
+    g->update(0.02);
+    for (Ennemi& grunt : GameProbe::waves(*g)[0].getEnnemisInGame())
+        grunt.setPosition(Vecteur2D(tower.getPos()[0] + 30.0, tower.getPos()[1]));
+    g->update(0.02);
+    ASSERT_TRUE(g->getIsInBetwenWave());
+    ASSERT_DOUBLE_EQ(tower.getPollution(), 20.0);
+    EXPECT_DOUBLE_EQ(g->getWaterDepart(), 50.0);
+
+    // The chart read at radius 40 around its centre, on either side of the 99-degree boundary.
+    const struct {
+        double degrees;
+        bool polluted;
+    } chart[] = {{20, true}, {60, true}, {85, true}, {95, true}, {104, false}, {180, false}, {300, false}};
+    auto expectChart = [&](int frame) {
+        drawFrame(*g);
+        const Frame shown;
+        for (const auto& c : chart) {
+            const double a = c.degrees * M_PI / 180.0;
+            const std::uint32_t want = assetColour(c.polluted ? "RedCircle_512.png" : "BlueCircle_512.png");
+            EXPECT_TRUE(colourNear(shown.at(static_cast<int>(std::floor(745.0 + 40.0 * std::cos(a))),
+                                            static_cast<int>(std::floor(376.0 + 40.0 * std::sin(a)))),
+                                   want))
+                << c.degrees << " degrees, frame " << frame;
+        }
+    };
+
+    int drainStart = -1, payout = -1;
+    std::vector<int> coins;
+    for (int k = 1; k <= 300; ++k) {
+        const int coinsBefore = HeldMixer::plays(Game::son_coinsound);
+        const int moneyBefore = g->getArgent();
+        g->update(0.02);
+        ASSERT_DOUBLE_EQ(tower.getPollution(), 20.0) << "frame " << k;
+        if (drainStart < 0 && tower.getPureWaterLeft() < 50.0) drainStart = k;
+        if (HeldMixer::plays(Game::son_coinsound) != coinsBefore) coins.push_back(k);
+        if (g->getArgent() != moneyBefore) {
+            EXPECT_EQ(payout, -1) << "paid twice";
+            payout = k;
+        }
+        if (k == 150) {
+            EXPECT_NEAR(tower.getPureWaterLeft(), 25.0, 0.6) << "halfway through the drain";
+        }
+        if (k == 199) {
+            EXPECT_NEAR(tower.getPureWaterLeft(), 0.5, 0.6) << "the drain's last frame";
+        }
+        if (k == 100 || k == 150 || k == 250) expectChart(k);
+    }
+    EXPECT_EQ(drainStart, 101);
+    EXPECT_EQ(coins, (std::vector<int>{drainStart + 20, drainStart + 41, drainStart + 62, drainStart + 83}));
+    EXPECT_EQ(HeldMixer::plays(Game::son_pourwater), 4);
+    EXPECT_GE(payout, 200);
+    EXPECT_LE(payout, 202);
+    EXPECT_EQ(HeldMixer::plays(Game::son_cashregister), 1);
+    EXPECT_NEAR(g->getArgentGain(), 50.0 * 20.0, 1.0);
+    EXPECT_EQ(g->getArgent(), static_cast<int>(2000 + g->getArgentGain()));
+    EXPECT_NEAR(tower.getWater(), 20.0 + 0.5, 0.6) << "the polluted water and the last pure drop stay";
+}
 
 struct WaveNumber {
     std::size_t currentWave;
@@ -275,6 +351,27 @@ INSTANTIATE_TEST_SUITE_P(
                     Hover{"BetweenWaves", Screen::BetweenWaves, 39.9, false},
                     Hover{"Lost", Screen::Lost, 39.9, false}),
     [](const testing::TestParamInfo<Hover>& info) { return std::string(info.param.name); });
+
+// The disc is centred on the turret, not on the mouse 39.6 px off it diagonally (nor on the
+// mouse's grid point): along that diagonal its edge lies 300 px from the turret on both sides,
+// where a disc around the mouse would reach 40 px further on one side and stop short on the other.
+TEST(HoverRange, TheDiscIsCentredOnTheTurret) {
+    auto g = makeTestGame();
+    g->addWeapon(turretAt(400.0, 400.0));
+    g->setIsInTitleScreen(false);
+    drawFrame(*g, 428.0, 428.0);
+    const Frame frame;
+
+    const std::uint32_t disc = blend(rangeRed, 0.1, ground());
+    for (const double degrees : {45.0, 135.0, 225.0, 315.0})
+        for (const double radius : {295.0, 305.0}) {
+            const double a = degrees * M_PI / 180.0;
+            const int x = static_cast<int>(std::floor(400.0 + radius * std::cos(a)));
+            const int y = static_cast<int>(std::floor(400.0 + radius * std::sin(a)));
+            EXPECT_TRUE(colourNear(frame.at(x, y), radius < 300.0 ? disc : ground()))
+                << degrees << " degrees, " << radius << " px from the turret";
+        }
+}
 
 TEST(FrameComposition, LayersGroundTowerGruntsTurretsAndInterfaceInThatOrder) {
     auto g = makeTestGame();

@@ -196,6 +196,55 @@ TEST_F(SimulationTest, NoLossInTheFirstSecondOfAWave) {
     }
 }
 
+// The game is lost below one unit of pure water, not at it: exactly 1.0 left, alone or beside
+// polluted water, plays on; the largest amount below it loses at once.
+TEST_F(SimulationTest, LostBelowOneUnitOfPureWaterNotAtIt) {
+    const struct {
+        const char* name;
+        double water;
+        double pollution;
+        bool lost;
+    } cases[] = {
+        {"exactly one unit", 1.0, 0.0, false},
+        {"exactly one unit beside ten polluted", 11.0, 10.0, false},
+        {"the largest double below one", 1.0, std::ldexp(1.0, -53), true},
+        {"a thousandth below one", 11.0, 10.001, true},
+        {"nothing", 0.0, 0.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.restart();
+        leaveTitle();
+        GameProbe::time(game) = 2.0;
+        tower().removeWater(tower().getWater() - c.water);
+        tower().addPollution(c.pollution);
+        ASSERT_EQ(tower().getPureWaterLeft() < 1.0, c.lost) << tower().getPureWaterLeft();
+        step();
+        EXPECT_EQ(game.hasLoos(), c.lost);
+        step(50);
+        EXPECT_EQ(game.hasLoos(), c.lost);
+    }
+}
+
+// Shots draw whole units: the shot that leaves exactly one unit plays on, the next one,
+// which the tower still allows, loses the game in its own frame.
+TEST_F(SimulationTest, TheShotThatLeavesOneUnitPlaysOnTheNextLoses) {
+    game.poserTourelle(608, 352);
+    leaveTitle();
+    GameProbe::time(game) = 2.0;
+    tower().removeWater(tower().getWater() - 2.0);
+    std::vector<double> waterAfterShot;
+    for (int k = 1; k <= 60 && !game.hasLoos(); ++k) {
+        const double before = tower().getWater();
+        game.shoot(Vecteur2D(608.0, 500.0));
+        step();
+        if (tower().getWater() != before) waterAfterShot.push_back(tower().getWater());
+        EXPECT_EQ(game.hasLoos(), tower().getWater() < 1.0) << "frame " << k;
+    }
+    EXPECT_EQ(waterAfterShot, (std::vector<double>{1.0, 0.0}));
+    EXPECT_TRUE(game.hasLoos());
+}
+
 // A grunt that pollutes the tower below one unit and is the last of its wave: the loss
 // is tested first and wins; the game-over jingle, not the wave-won one, takes channel 8.
 TEST_F(SimulationTest, LossAndWaveEndInTheSameFrameIsALoss) {

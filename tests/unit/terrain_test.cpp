@@ -223,9 +223,15 @@ TEST(Lisser, ReadsOnlyTheSpotMapNeverTilesAlreadyWritten) {
 namespace {
 
 // A 3 x 6 atlas of 32 px tiles; tile k has its own colour in its upper half and another in
-// its lower half, so a cell tells which tile it shows and which way up.
-std::uint32_t upperHalf(int k) { return (static_cast<std::uint32_t>(10 + 13 * k) << 24) | 0x00C828FF; }
-std::uint32_t lowerHalf(int k) { return (static_cast<std::uint32_t>(10 + 13 * k) << 24) | 0x003CDCFF; }
+// its lower half, so a cell tells which tile it shows and which way up: k mod 6 sets the red
+// and k / 6 the blue, in steps that stay apart on a 16-bit screen too; the green tells the half.
+std::uint32_t tileColour(int k, std::uint32_t green) {
+    const auto red = static_cast<std::uint32_t>(10 + 45 * (k % 6));
+    const auto blue = static_cast<std::uint32_t>(40 + 80 * (k / 6));
+    return red << 24 | green << 16 | blue << 8 | 0xFF;
+}
+std::uint32_t upperHalf(int k) { return tileColour(k, 0xC8); }
+std::uint32_t lowerHalf(int k) { return tileColour(k, 0x3C); }
 
 TestImage atlas() {
     TestImage image{96, 192, std::vector<std::uint32_t>(96 * 192)};
