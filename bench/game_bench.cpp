@@ -21,6 +21,7 @@
 #include "support/FixedSpawnSeeds.h"
 #include "support/GameProbe.h"
 #include "support/TestResources.h"
+#include "support/TestShutdown.h"
 #include "support/TestSound.h"
 #include "support/TestWindow.h"
 
@@ -218,5 +219,6 @@ int main(int argc, char** argv) {
     // The sounds play as in the game (the mixer's dummy driver under bench/run).
     testsupport::withGameSounds([] { benchmark::RunSpecifiedBenchmarks(); });
     benchmark::Shutdown();
+    testsupport::shutDownSdl();
     return 0;
 }

@@ -37,7 +37,9 @@ endif()
 add_test(NAME assets_deterministic
   COMMAND ${CMAKE_COMMAND} -DASSETGEN=$<TARGET_FILE:assetgen> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/assets_twice
           -P ${CMAKE_CURRENT_LIST_FILE})
-set_tests_properties(assets_deterministic PROPERTIES TIMEOUT 300)
+# Two full runs of the generator: in the sanitizer build on two loaded cores they took more
+# than 300 s. The limit only stops a generator that hangs.
+set_tests_properties(assets_deterministic PROPERTIES TIMEOUT 1200)
 # The asset checks read the generated files of this build tree (QUOLT_ASSETS_DIR overrides).
 if(TARGET assets_test)
   add_dependencies(assets_test assets)

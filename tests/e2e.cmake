@@ -29,8 +29,9 @@ function(quolt_game_test name script)
       GAME=$<TARGET_FILE:quolt-defense> PROBE=$<TARGET_FILE:shotprobe>
       ASSETS=${CMAKE_BINARY_DIR}/Assets WORK=${work}
       bash ${QUOLT_E2E_DIR}/${script} ${ARGN})
-  # The sanitizer build runs the game several times slower.
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS "game")
+  # The sanitizer build on a loaded machine runs the game many times slower; a state that
+  # never comes fails its own wait (lib.sh), which says what it saw, well before this.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 1200 LABELS "game")
   quolt_sanitized_game_env(${name})
 endfunction()
 

@@ -36,6 +36,14 @@ endfunction()
 quolt_fuzz_object(${PROJECT_SOURCE_DIR}/src/sdlglutils.cpp ${QUOLT_FUZZ_BINARY}/sdlglutils.o)
 quolt_fuzz_object(${PROJECT_SOURCE_DIR}/src/PictureFile.cpp ${QUOLT_FUZZ_BINARY}/PictureFile.o)
 
+# The fuzzers close their window at exit, which unloads Mesa's software renderer before the
+# leak check: preloaded (QUOLT_SWRAST_DRI, found in CMakeLists.txt) it stays mapped and its
+# leftovers are named, as for the sanitized unit tests.
+set(QUOLT_FUZZ_LAUNCHER)
+if(QUOLT_SWRAST_DRI)
+  set(QUOLT_FUZZ_LAUNCHER sh ${CMAKE_CURRENT_SOURCE_DIR}/support/preload-renderer.sh ${QUOLT_SWRAST_DRI})
+endif()
+
 set(QUOLT_FUZZERS)
 foreach(name cursor texture)
   set(fuzzer ${QUOLT_FUZZ_BINARY}/${name}_fuzzer)
@@ -55,7 +63,7 @@ foreach(name cursor texture)
     "SDL_AUDIODRIVER=dummy"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
   add_test(NAME fuzz.${name}
-    COMMAND ${fuzzer} -seed=1 -max_total_time=20 -runs=1000000 -timeout=30 -rss_limit_mb=4096
+    COMMAND ${QUOLT_FUZZ_LAUNCHER} ${fuzzer} -seed=1 -max_total_time=20 -runs=1000000 -timeout=30 -rss_limit_mb=4096
             -print_final_stats=1 -artifact_prefix=${work}/
             ${work}/corpus ${QUOLT_FUZZ_SOURCE}/corpus/${name})
   set_tests_properties(fuzz.${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120)
@@ -63,7 +71,7 @@ foreach(name cursor texture)
   file(GLOB regressions CONFIGURE_DEPENDS ${QUOLT_FUZZ_SOURCE}/regressions/${name}/*)
   if(regressions)
     add_test(NAME fuzz.${name}.regressions
-      COMMAND ${fuzzer} -timeout=30 -artifact_prefix=${work}/ ${regressions})
+      COMMAND ${QUOLT_FUZZ_LAUNCHER} ${fuzzer} -timeout=30 -artifact_prefix=${work}/ ${regressions})
     set_tests_properties(fuzz.${name}.regressions PROPERTIES
       ENVIRONMENT "${environment}" TIMEOUT 120)
   endif()

@@ -71,7 +71,7 @@ title_drawn() {
 # click, buying and placing (also while paused), held shots in and out of range, pause,
 # restart, the other mouse buttons and quick motion.
 play_a_while() {
-    wait_for 60 "the title screen" title_drawn
+    wait_for $WAIT_START "the title screen" title_drawn
     local title; title=$(shot title)
     key Return
     # The placement preview's red range disc shows, textured or not, once the playing field
@@ -79,7 +79,7 @@ play_a_while() {
     sleep 0.5
     click 992 595
     move 600 300
-    wait_for 60 "the placement preview on the playing field" differs_from 10 "$title" 550 250 100 100
+    wait_for $WAIT_STEP "the placement preview on the playing field" differs_from 10 "$title" 550 250 100 100
     click 704 200
     move 760 330
     down; sleep 3; up
@@ -110,12 +110,11 @@ play_a_while() {
     shot end >/dev/null
 }
 
-# refused WHY PATTERN: the game started in the background must end by itself within 30 s
-# with status 1, and its standard error match PATTERN.
+# refused WHY PATTERN: the game started in the background must end by itself with status 1,
+# and its standard error match PATTERN.
 refused() {
-    local why=$1 pattern=$2 n
-    for n in $(seq 1 300); do alive || break; sleep 0.1; done
-    alive && fail "the game was still running 30 s after $why"
+    local why=$1 pattern=$2
+    ended_within $WAIT_START || fail "the game was still running ${WAIT_START}s after $why"
     wait "$GPID"
     local status=$?
     no_sanitizer_report

@@ -22,6 +22,14 @@ SHOT_N=0
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER-dummy}
 
+# How long a wait may last before it fails. The game's pace follows the machine's: a
+# sanitized build on two loaded cores starts, draws and quits many times slower than a plain
+# one alone, so the limits are far beyond what the states need; only a state that never
+# comes reaches one. WAIT_START: a start, the first screen or an exit; WAIT_STEP: the
+# screen's answer to an input.
+WAIT_START=300
+WAIT_STEP=180
+
 note() { echo "[$(date +%T)] $*"; }
 
 fail() {
@@ -51,19 +59,18 @@ xserver_start() {
     : >"$fdfile"
     Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp -noreset 3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
     XPID=$!
-    local i
-    for i in $(seq 1 100); do
-        [ -s "$fdfile" ] && grep -q '^[0-9]' "$fdfile" && break
+    local end=$((SECONDS + WAIT_START))
+    until grep -q '^[0-9]' "$fdfile"; do
         kill -0 "$XPID" 2>/dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+        [ $SECONDS -ge $end ] && fail "Xvfb gave no display number within ${WAIT_START}s"
         sleep 0.1
     done
     XDISP=":$(head -n 1 "$fdfile" | tr -dc 0-9)"
     [ "$XDISP" != ":" ] || fail "Xvfb gave no display number"
-    for i in $(seq 1 100); do
-        xdpyinfo -display "$XDISP" >/dev/null 2>&1 && return 0
+    until xdpyinfo -display "$XDISP" >/dev/null 2>"$WORK/xdpyinfo.err"; do
+        [ $SECONDS -ge $end ] && fail "display $XDISP does not answer within ${WAIT_START}s: $(cat "$WORK/xdpyinfo.err")"
         sleep 0.1
     done
-    fail "display $XDISP does not answer"
 }
 
 # Replaces the calling (sub)shell with the game, with the preload if one is asked for.
@@ -126,7 +133,7 @@ gt() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
 # wait_for SECONDS WHAT CHECK [ARGS...]: screenshots until CHECK SHOT ARGS... succeeds; the
 # last good shot is left in $LAST. The game's pace follows the machine's, so states are
-# waited for, never assumed after a fixed time.
+# waited for, never assumed after a fixed time (SECONDS: WAIT_START or WAIT_STEP).
 LAST=""
 wait_for() {
     local limit=$1 what=$2; shift 2
@@ -177,17 +184,24 @@ pause_gone() { match_above 40 PauseButton_64.png $PAUSE "$1"; }
 
 # Leaves the title screen with a key and waits for the playing field with its shop panel.
 start_playing() {
-    wait_for 60 "title screen" on_title
+    wait_for $WAIT_START "title screen" on_title
     key Return
-    wait_for 60 "playing field with the shop panel" shop_shown
+    wait_for $WAIT_STEP "playing field with the shop panel" shop_shown
+}
+
+# ended_within SECONDS: true once the game has ended, false if it still runs after SECONDS.
+ended_within() {
+    local end=$((SECONDS + $1))
+    while alive; do
+        [ $SECONDS -ge $end ] && return 1
+        sleep 0.1
+    done
 }
 
 # Sends Escape and expects the game to end by itself with status 0.
 quit_with_escape() {
     key Escape
-    local i
-    for i in $(seq 1 300); do alive || break; sleep 0.1; done
-    alive && fail "the game was still running 30 s after Escape"
+    ended_within $WAIT_START || fail "the game was still running ${WAIT_START}s after Escape"
     wait "$GPID"
     GSTATUS=$?
     no_sanitizer_report

@@ -18,17 +18,17 @@ scenario_screens() {
     match_below 40 TurretIcon_64.png $ICON "$LAST" || fail "the turret icon is not in the shop"
     money_reads 002000 "$LAST" || fail "the counter reads $(money_of "$LAST"), not 002000"
     key r
-    wait_for 30 "title screen after R" on_title
+    wait_for $WAIT_STEP "title screen after R" on_title
     click 512 200
-    wait_for 30 "playing field after a click on the title" shop_shown
+    wait_for $WAIT_STEP "playing field after a click on the title" shop_shown
     quit_with_escape
 }
 
 # Space leaving the title does not pause; Space pauses and freezes the game; R unpauses.
 scenario_pause() {
-    wait_for 60 "title screen" on_title
+    wait_for $WAIT_START "title screen" on_title
     key space
-    wait_for 60 "playing field after Space on the title" shop_shown
+    wait_for $WAIT_STEP "playing field after Space on the title" shop_shown
     local i
     for i in 1 2 3; do
         poll_shot not-paused
@@ -39,11 +39,11 @@ scenario_pause() {
     # A turret whose shots would show in the gauge if the paused game went on.
     click 992 595
     click $TURRET_B
-    wait_for 30 "the counter at 001000" money_reads 001000
+    wait_for $WAIT_STEP "the counter at 001000" money_reads 001000
     move 760 300
 
     key space
-    wait_for 30 "the pause button" pause_shown
+    wait_for $WAIT_STEP "the pause button" pause_shown
     local frozen; frozen=$(shot paused)
     down
     sleep 2
@@ -51,19 +51,19 @@ scenario_pause() {
     same_as 0.5 "$frozen" $WHOLE "$(shot paused-later)" || fail "the screen changed while paused"
 
     key space
-    wait_for 30 "the pause button gone" pause_gone
+    wait_for $WAIT_STEP "the pause button gone" pause_gone
     local resumed=$LAST
     move 760 300
     down
-    wait_for 30 "the gauge dropping as the turret fires" differs_from 1 "$resumed" $GAUGE_TOP
+    wait_for $WAIT_STEP "the gauge dropping as the turret fires" differs_from 1 "$resumed" $GAUGE_TOP
     up
 
     key space
-    wait_for 30 "the pause button again" pause_shown
+    wait_for $WAIT_STEP "the pause button again" pause_shown
     key r
-    wait_for 30 "title screen after R while paused" on_title
+    wait_for $WAIT_STEP "title screen after R while paused" on_title
     key Return
-    wait_for 30 "playing field" shop_shown
+    wait_for $WAIT_STEP "playing field" shop_shown
     pause_gone "$LAST" || fail "R left the game paused"
     quit_with_escape
 }
@@ -80,21 +80,21 @@ scenario_shop() {
 
     click 992 595
     move $TURRET_B
-    wait_for 30 "the preview under the mouse" differs_from 10 "$before" $AREA_B
+    wait_for $WAIT_STEP "the preview under the mouse" differs_from 10 "$before" $AREA_B
     move $TURRET_A
-    wait_for 30 "the preview following the mouse" differs_from 10 "$before" $AREA_A
-    wait_for 30 "the old preview spot clear again" same_as 3 "$before" $AREA_B
+    wait_for $WAIT_STEP "the preview following the mouse" differs_from 10 "$before" $AREA_A
+    wait_for $WAIT_STEP "the old preview spot clear again" same_as 3 "$before" $AREA_B
 
     click
-    wait_for 30 "the counter at 001000 after buying" money_reads 001000
+    wait_for $WAIT_STEP "the counter at 001000 after buying" money_reads 001000
     move 600 100
-    wait_for 30 "the preview gone after placing" same_as 3 "$before" 500 30 200 150
+    wait_for $WAIT_STEP "the preview gone after placing" same_as 3 "$before" 500 30 200 150
     differs_from 10 "$before" $AREA_A "$LAST" || fail "no turret where it was placed"
 
     # The rest is done paused, where the shop works just the same: the wave's one grunt,
     # which could reach the tower within half a minute of play, stays where it is.
     key space
-    wait_for 30 "the pause button" pause_shown
+    wait_for $WAIT_STEP "the pause button" pause_shown
 
     # Too close to the tower: refused, nothing taken.
     click 992 595
@@ -111,7 +111,7 @@ scenario_shop() {
 
     click 992 595
     click $TURRET_B
-    wait_for 30 "the counter at 000000 after the second turret" money_reads 000000
+    wait_for $WAIT_STEP "the counter at 000000 after the second turret" money_reads 000000
     move 600 100
     sleep 0.5
     local spent; spent=$(shot spent)
@@ -133,14 +133,14 @@ scenario_shoot() {
     start_playing
     click 992 595
     click $TURRET_B
-    wait_for 30 "the counter at 001000" money_reads 001000
+    wait_for $WAIT_STEP "the counter at 001000" money_reads 001000
     move 760 330
     sleep 0.5
     local before; before=$(shot before-shooting)
 
     down
-    wait_for 30 "water beams between the turret and the mouse" changed_pixels 6 "$before" 712 224 64 110
-    wait_for 30 "the gauge dropping" differs_from 1 "$before" $GAUGE_TOP
+    wait_for $WAIT_STEP "water beams between the turret and the mouse" changed_pixels 6 "$before" 712 224 64 110
+    wait_for $WAIT_STEP "the gauge dropping" differs_from 1 "$before" $GAUGE_TOP
     up
     sleep 1.5
     local released; released=$(gauge_still released) || fail "the gauge kept dropping after the button was released"
@@ -155,11 +155,11 @@ scenario_shoot() {
 }
 
 # A grunt walking behind the translucent bottle changes the gauge's pixels for a few
-# seconds; a level that dropped never comes back. So these look for a quiet moment, within
-# 10 s, rather than trust a single pair of shots.
+# seconds; a level that dropped never comes back. So these look for a quiet moment rather
+# than trust a single pair of shots.
 # gauge_still NAME: two shots 2 s apart show the same gauge; prints the second.
 gauge_still() {
-    local end=$((SECONDS + 10)) a b
+    local end=$((SECONDS + WAIT_STEP)) a b
     while :; do
         a=$(shot "$1-a")
         sleep 2
@@ -170,7 +170,7 @@ gauge_still() {
 }
 # gauge_back_to REF NAME: a shot shows the gauge of REF again.
 gauge_back_to() {
-    local end=$((SECONDS + 10))
+    local end=$((SECONDS + WAIT_STEP))
     while :; do
         same_as 0.5 "$1" $GAUGE_TOP "$(shot "$2")" && return 0
         [ $SECONDS -ge $end ] && return 1

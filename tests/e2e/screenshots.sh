@@ -47,7 +47,7 @@ SHOTS="title wave-end play pause deaths lost"
 for name in $SHOTS; do rm -f "$out/screenshot-$name.png"; done
 xserver_start
 game_start
-wait_for 60 "title screen" on_title
+wait_for $WAIT_START "title screen" on_title
 cp "$LAST" "$out/screenshot-title.png"
 start_playing
 field=$LAST
@@ -55,14 +55,14 @@ for spot in "608 480" "416 224"; do
     click 992 595
     click $spot
 done
-wait_for 30 "both turrets bought" money_reads 000000
+wait_for $WAIT_STEP "both turrets bought" money_reads 000000
 
 # The report covers the shop panel when wave 1 is over.
 hunt_until 240 "the wave-end report" differs_from 25 "$field" $SHOP
 # The payout counts up on the report: the shot is taken once the earnings stand still for a
 # second, or just before the report would fade.
 report_opaque() { brighter_than 230 300 220 100 25 "$1"; }
-wait_for 30 "the report fully shown" report_opaque
+wait_for $WAIT_STEP "the report fully shown" report_opaque
 best=$LAST
 for i in $(seq 1 20); do
     sleep 1
@@ -74,10 +74,10 @@ done
 cp "$best" "$out/screenshot-wave-end.png"
 
 click 512 100
-wait_for 60 "the report gone" shop_shown
+wait_for $WAIT_STEP "the report gone" shop_shown
 # The countdown runs on behind the faded report, the tower drained into the payout; wave 2
 # starts with the tower refilled.
-wait_for 60 "the tower refilled for wave 2" differs_from 10 "$LAST" $GAUGE_TOP
+wait_for $WAIT_STEP "the tower refilled for wave 2" differs_from 10 "$LAST" $GAUGE_TOP
 # The payout buys a third turret.
 click 992 595
 click 320 480
@@ -124,7 +124,7 @@ continue_past_report() {
     report_up "$SHOT" || return 0
     sleep 2
     click 512 100
-    wait_for 60 "the report gone" shop_shown
+    wait_for $WAIT_STEP "the report gone" shop_shown
     [ -z "$SPOTS" ] && return 0
     set -- $SPOTS
     click 992 595

@@ -14,6 +14,8 @@
 // SDL makes cursors through the video layer: it needs a window.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(64, 64, 32, SDL_SWSURFACE)) std::abort();
+    // libFuzzer ends the run with exit(): the window is closed on the way out.
+    std::atexit(SDL_Quit);
     return 0;
 }
 

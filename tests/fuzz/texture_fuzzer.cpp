@@ -12,6 +12,8 @@
 // Textures need an OpenGL context: one small window for the whole run.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(64, 64, 32, SDL_OPENGL)) std::abort();
+    // libFuzzer ends the run with exit(): the window is closed on the way out.
+    std::atexit(SDL_Quit);
     return 0;
 }
 

@@ -64,7 +64,7 @@ GAME=quolt-defense
 export PATH="$PREFIX/bin:$PATH"
 xserver_start
 game_start "$WORK/elsewhere"
-wait_for 60 "the installed game's title screen" on_title
+wait_for $WAIT_START "the installed game's title screen" on_title
 brighter_than 5 $WHOLE "$LAST" || fail "the title screen is black"
 quit_with_escape
 

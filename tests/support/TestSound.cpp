@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Tessik.h"
+#include "support/TestShutdown.h"
 
 namespace testsupport {
 
@@ -13,6 +14,7 @@ namespace {
 bool openMixer() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    shutDownSdlAtExit();
     setUpMixer();
     return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
 }

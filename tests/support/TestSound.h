@@ -12,8 +12,9 @@
 // ten channels) on SDL's dummy driver unless SDL_AUDIODRIVER names another.
 namespace testsupport {
 
-// Opens the mixer once per process and leaves it open (SDL_mixer cannot be used again once
-// closed); false when no audio device opens (the game is silent then).
+// Opens the mixer once per process and leaves it open until the program shuts SDL down
+// (SDL_mixer cannot be used again once closed); false when no audio device opens (the game
+// is silent then).
 bool openAudio();
 
 // Ten seconds of silence put in a class's sound member for the length of a test: a sound

@@ -1,8 +1,6 @@
 #include "support/TestWindow.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <stdexcept>
 
 #include "Tessik.h"
+#include "support/TestShutdown.h"
 
 namespace testsupport {
 
@@ -24,18 +23,6 @@ void removeTempDir() {
         std::filesystem::remove_all(g_tempDir, ignored);
     }
 }
-
-// Closing the window at exit unloads the OpenGL driver, whose own allocations the leak
-// checker then cannot attribute to any library. Keeping every loaded library mapped lets
-// it name them, so the system libraries' leaks are told apart from the game's.
-int keepLoaded(dl_phdr_info* info, size_t, void*) {
-    if (info->dlpi_name && info->dlpi_name[0])
-        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    return 0;
-}
-
-void keepLibrariesLoaded() { dl_iterate_phdr(keepLoaded, nullptr); }
-
 }
 
 void openWindow() {
@@ -45,8 +32,7 @@ void openWindow() {
         std::fprintf(stderr, "no OpenGL window: %s\n", SDL_GetError());
         std::abort();
     }
-    std::atexit(SDL_Quit);
-    std::atexit(keepLibrariesLoaded);  // runs first: before SDL_Quit unloads the driver
+    shutDownSdlAtExit();
 }
 
 namespace {

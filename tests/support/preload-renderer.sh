@@ -1,5 +1,6 @@
 #!/bin/sh
-# Starts a unit test of a sanitizer build with Mesa's software renderer preloaded:
+# Starts a test program of a sanitizer build (a unit test, a fuzzer) with Mesa's software
+# renderer preloaded:
 #   preload-renderer.sh RENDERER TEST [ARGS...]
 # The address sanitizer's runtime would otherwise refuse to start behind another library.
 renderer=$1
