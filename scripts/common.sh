@@ -1,4 +1,4 @@
-# Shared by scripts/play, scripts/test and scripts/package: the one package list and the install step.
+# Shared by scripts/play, scripts/test, scripts/package and scripts/web: the one package list and the install step.
 # Sourced, not run.
 
 # Everything the game and its asset generator need to build and run; debian/control's
@@ -21,6 +21,10 @@ TEST_PACKAGES=(
 
 # What scripts/package needs on top of the build packages to make and check the .deb.
 PACKAGE_PACKAGES=(debhelper dpkg-dev fakeroot lintian)
+
+# What scripts/web needs on top of the build packages (which generate the assets natively):
+# the compiler that builds the game into a web page.
+WEB_PACKAGES=(emscripten)
 
 # The benchmark's own needs (not part of the test pass).
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth gnuplot-nox)

@@ -14,6 +14,7 @@
 #include "Entity/Ennemi.h"
 #include "Entity/Weapon.h"
 #include "Game/Game.h"
+#include "MainLoop.h"
 #include "Vecteur/Vecteur2D.h"
 #include "sdlglutils.h"
 
@@ -131,8 +132,11 @@ void play(Game& game, Mix_Music* musique) {
     LoopState state;
     Uint32 dernierTemps = SDL_GetTicks();
     const GLuint texture_pause = loadTexture("Assets/img/PauseButton_64.png", true);
-    const FrameClock clock{SDL_GetTicks, SDL_Delay};
-    while (state.continuer) runFrame(state, game, musique, texture_pause, dernierTemps, clock);
+    const FrameClock clock = MainLoop::clock();
+    MainLoop::run([&] {
+        runFrame(state, game, musique, texture_pause, dernierTemps, clock);
+        return state.continuer;
+    });
 }
 
 // Every way out: the sounds and the music freed, the mixer closed (each a no-op when start-up

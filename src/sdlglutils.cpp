@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "PictureFile.h"
+
 namespace {
 
 // Bytes red, green, blue, alpha in memory on a little-endian machine: OpenGL's RGBA bytes.
@@ -54,109 +56,7 @@ bool hasLength(const char* line, int width) {
     return line[width] == '\0';
 }
 
-// A damaged header can claim a picture of tens of thousands of pixels a side, for which the
-// decoders would allocate gigabytes before finding the data missing, and building the mipmaps
-// of a mere 3072 x 2048 one in software takes seconds. The game's pictures are at most 1024
-// pixels a side.
-constexpr Uint32 MAX_PICTURE_SIDE = 2048;
-
-Uint32 bigEndian(const Uint8* bytes, int count) {
-    Uint32 value = 0;
-    for (int i = 0; i < count; ++i) value = value << 8 | bytes[i];
-    return value;
-}
-
-bool sideIsSane(Uint32 side) { return side >= 1 && side <= MAX_PICTURE_SIDE; }
-
-// A PNG is a signature, then chunks (length, type, data, CRC) up to IEND. Each chunk must lie
-// inside the stream: SDL_image ignores short reads, so libpng would go on through stale
-// bytes, for seconds when the claimed length is large. Leaves the stream where it was.
-bool pngIsWholeAndSane(SDL_RWops* source) {
-    const int start = SDL_RWtell(source);
-    const int end = SDL_RWseek(source, 0, RW_SEEK_END);
-    bool whole = false;
-    bool sane = false;
-    for (int offset = start + 8; !whole && end - offset >= 12;) {
-        Uint8 chunk[16];
-        const bool isHeader = offset == start + 8;
-        SDL_RWseek(source, offset, RW_SEEK_SET);
-        if (SDL_RWread(source, chunk, 1, isHeader ? 16 : 8) != (isHeader ? 16 : 8)) break;
-        const Uint32 length = bigEndian(chunk, 4);
-        if (length > static_cast<Uint32>(end - offset - 12)) break;
-        if (isHeader)
-            sane = std::memcmp(chunk + 4, "IHDR", 4) == 0 && length >= 8 &&
-                   sideIsSane(bigEndian(chunk + 8, 4)) && sideIsSane(bigEndian(chunk + 12, 4));
-        whole = std::memcmp(chunk + 4, "IEND", 4) == 0;
-        offset += 12 + static_cast<int>(length);
-    }
-    SDL_RWseek(source, start, RW_SEEK_SET);
-    return whole && sane;
-}
-
-// The size of a JPEG sits in its start-of-frame segment, reached through the segments
-// before it. Leaves the stream where it was.
-bool jpegIsSane(SDL_RWops* source) {
-    const int start = SDL_RWtell(source);
-    bool sane = false;
-    Uint8 bytes[5];
-    SDL_RWseek(source, start + 2, RW_SEEK_SET);  // past the start-of-image marker
-    while (SDL_RWread(source, bytes, 1, 2) == 2 && bytes[0] == 0xFF) {
-        const Uint8 marker = bytes[1];
-        if (marker == 0xFF) {  // fill byte before a marker
-            SDL_RWseek(source, -1, RW_SEEK_CUR);
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-        if (marker == 0xD9 || marker == 0xDA) break;  // image end or scan data, and no frame
-        if (SDL_RWread(source, bytes, 1, 2) != 2) break;
-        const int length = static_cast<int>(bigEndian(bytes, 2));
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                           marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            sane = length >= 8 && SDL_RWread(source, bytes, 1, 5) == 5 &&
-                   sideIsSane(bigEndian(bytes + 1, 2)) && sideIsSane(bigEndian(bytes + 3, 2));
-            break;
-        }
-        if (length < 2 || SDL_RWseek(source, length - 2, RW_SEEK_CUR) < 0) break;
-    }
-    SDL_RWseek(source, start, RW_SEEK_SET);
-    return sane;
-}
-
-// The game ships PNG and JPEG pictures only. SDL_image's other decoders are not safe on a
-// damaged file (its GIF reader loops forever on a cut extension block): they are never tried.
-SDL_Surface* decodePicture(SDL_RWops* source) {
-    SDL_Surface* image = nullptr;
-    if (IMG_isPNG(source) && pngIsWholeAndSane(source))
-        image = IMG_LoadPNG_RW(source);
-    else if (IMG_isJPG(source) && jpegIsSane(source))
-        image = IMG_LoadJPG_RW(source);
-    SDL_RWclose(source);
-    return image;
-}
-
-GLuint textureFromSurface(SDL_Surface* image, bool useMipMap) {
-    if (image->w <= 0 || image->h <= 0) return 0;
-
-    SDL_PixelFormat format = *image->format;
-    // The 32-bit target has no palette; keeping the source's would make SDL refuse an
-    // all-black palette as "empty".
-    format.palette = nullptr;
-    format.BitsPerPixel = 32;
-    format.BytesPerPixel = 4;
-    format.Rmask = RMASK;
-    format.Gmask = GMASK;
-    format.Bmask = BMASK;
-    format.Amask = AMASK;
-    SDL_Surface* converted = SDL_ConvertSurface(image, &format, 0);
-    if (!converted) return 0;
-    // OpenGL takes the first row as t = 0, the bottom of the picture.
-    SDL_Surface* flipped = flipSurface(converted);
-    if (!flipped) {
-        SDL_FreeSurface(converted);
-        return 0;
-    }
-
+GLuint textureFromPixels(const std::vector<Uint8>& pixels, int width, int height, bool useMipMap) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -164,15 +64,12 @@ GLuint textureFromSurface(SDL_Surface* image, bool useMipMap) {
     if (useMipMap) {
         // GLU, scaling a picture whose sides are not powers of two, can read one pixel past
         // its end: it gets a copy followed by a spare row.
-        const size_t bytes = static_cast<size_t>(flipped->pitch) * flipped->h;
-        std::vector<Uint8> padded(bytes + static_cast<size_t>(flipped->pitch), 0);
-        std::memcpy(padded.data(), flipped->pixels, bytes);
-        gluBuild2DMipmaps(GL_TEXTURE_2D, 4, flipped->w, flipped->h, GL_RGBA, GL_UNSIGNED_BYTE,
-                          padded.data());
+        std::vector<Uint8> padded(pixels);
+        padded.resize(pixels.size() + static_cast<size_t>(width) * 4, 0);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, 4, flipped->w, flipped->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     flipped->pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
     glPopClientAttrib();
@@ -185,12 +82,8 @@ GLuint textureFromSurface(SDL_Surface* image, bool useMipMap) {
         glDeleteTextures(1, &name);
         name = 0;
     }
-
-    SDL_FreeSurface(flipped);
-    SDL_FreeSurface(converted);
     return name;
 }
-
 }
 
 void pushTightPixelStore() {
@@ -207,12 +100,10 @@ GLuint loadTexture(const char* filename, bool useMipMap) {
 }
 
 GLuint loadTextureRW(SDL_RWops* source, bool useMipMap) {
-    if (!source) return 0;
-    SDL_Surface* image = decodePicture(source);
-    if (!image) return 0;
-    const GLuint name = textureFromSurface(image, useMipMap);
-    SDL_FreeSurface(image);
-    return name;
+    std::vector<Uint8> pixels;
+    int width = 0, height = 0;
+    if (!source || !PictureFile::read(source, pixels, width, height)) return 0;
+    return textureFromPixels(pixels, width, height, useMipMap);
 }
 
 GLuint sharedTexture(const char* filename) {

@@ -32,6 +32,8 @@ GLsizei powerOfTwoFrom(GLint n) {
 
 }
 
+bool GroundCache::enabled = true;
+
 GroundCache::GroundCache(double mapWidth, double mapHeight)
     : m_mapWidth(mapWidth), m_mapHeight(mapHeight), m_texture(0), m_textureWidth(0), m_textureHeight(0),
       m_sheet(0), m_colour{0, 0, 0, 0}, m_viewport{0, 0, 0, 0}, m_checkedSheet(0), m_checkedOpaque(false) {}
@@ -77,7 +79,7 @@ bool GroundCache::copyable(GLuint sheet, GLfloat colour[4], GLint viewport[4]) {
 bool GroundCache::drawKept(const Map& map, GLuint sheet) {
     GLfloat colour[4];
     GLint viewport[4];
-    if (!m_texture || !copyable(sheet, colour, viewport) || sheet != m_sheet || map != m_map ||
+    if (!enabled || !m_texture || !copyable(sheet, colour, viewport) || sheet != m_sheet || map != m_map ||
         !std::equal(colour, colour + 4, m_colour) || !std::equal(viewport, viewport + 4, m_viewport))
         return false;
 
@@ -108,7 +110,7 @@ bool GroundCache::drawKept(const Map& map, GLuint sheet) {
 void GroundCache::keep(const Map& map, GLuint sheet) {
     GLfloat colour[4];
     GLint viewport[4];
-    if (!copyable(sheet, colour, viewport)) return;
+    if (!enabled || !copyable(sheet, colour, viewport)) return;
 
     if (m_textureWidth < viewport[2] || m_textureHeight < viewport[3]) {
         if (!m_texture) glGenTextures(1, &m_texture);

@@ -21,6 +21,10 @@ public:
     GroundCache& operator=(const GroundCache&) = delete;
     ~GroundCache();
 
+    // Off: every frame draws the tiles, for renderers on which taking and drawing the copy
+    // costs more than the tiles themselves.
+    static bool enabled;
+
     // Draws the kept copy when it shows `map` drawn from `sheet` in the current state; false
     // when the tiles must be drawn instead.
     bool drawKept(const Map& map, GLuint sheet);

@@ -42,7 +42,9 @@ void Wave::draw(const double&) const {
     // Consecutive grunts that show the same sheet with the same shift go out as one batch
     // of quads, in list order, so the overlaps stay as they were. Matrix, vertices and
     // colours are those of each grunt's own draw: it ends in white, so only the first quad
-    // of a run takes the colour the wave was given.
+    // of a run takes the colour the wave was given. That quad goes out alone: a colour that
+    // changes inside a batch after its first vertex is lost by OpenGL emulations that fix a
+    // batch's vertex layout at its first vertex, as browsers' do.
     Ennemi::Sprite first{}, next{};
     std::size_t i = 0;
     while (i < ennemisInGame.size()) {
@@ -53,7 +55,9 @@ void Wave::draw(const double&) const {
         glTranslated(-first.shift, -first.shift, 0);
         glBegin(GL_QUADS);
         texturedQuadVertices(first.x0, first.y0, first.x1, first.y1, first.s0, first.t0, first.s1, first.t1);
+        glEnd();
         glColor4d(1, 1, 1, 1);
+        glBegin(GL_QUADS);
         for (; i < ennemisInGame.size(); ++i) {
             if (!ennemisInGame[i].sprite(next)) continue;
             if (next.texture != first.texture || next.shift != first.shift) break;

@@ -1,0 +1,124 @@
+// The page around the game: the loading bar, the cover whose first click or key starts the
+// game (browsers play no sound before one), the canvas kept at 4:3 inside the window, full
+// screen, and every failure told in #status rather than left as a black canvas.
+(function() {
+  var canvas = document.getElementById('canvas');
+  var cover = document.getElementById('cover');
+  var status = document.getElementById('status');
+  var bar = document.getElementById('bar');
+  var fill = document.getElementById('fill');
+  var stage = document.getElementById('stage');
+  var failed = false;
+
+  function say(text) {
+    if (failed) return;
+    status.className = '';
+    status.textContent = text;
+  }
+
+  function fail(text) {
+    if (failed) return;
+    say(text);
+    failed = true;
+    status.className = 'error';
+    bar.hidden = true;
+    cover.hidden = true;
+  }
+
+  function megabytes(bytes) { return (bytes / 1048576).toFixed(1); }
+
+  // The data file's loader waits in Module.preRun too: these callbacks join it.
+  Module.preRun = Module.preRun || [];
+  Module.canvas = canvas;
+  // Keys reach the game while the canvas has the focus, so Space and R never scroll the page.
+  Module.keyboardListeningElement = canvas;
+
+  // Emscripten reports the download as "Downloading data... (done/total)".
+  Module.setStatus = function(text) {
+    var progress = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text);
+    if (progress) {
+      var done = Number(progress[1]), total = Number(progress[2]);
+      bar.hidden = done >= total;
+      fill.style.width = (total ? 100 * done / total : 0) + '%';
+      say(done < total ? 'Loading ' + megabytes(done) + ' of ' + megabytes(total) + ' MB' : cover.hidden ? '' : 'Ready');
+    } else if (!text) {
+      bar.hidden = true;
+      say('');
+    }
+  };
+
+  Module.onAbort = function(what) {
+    fail('The game stopped with an error (' + what + '). Reload the page to try again.');
+  };
+  window.addEventListener('error', function(event) {
+    fail('The game stopped with an error (' + (event.message || 'unknown') + '). Reload the page to try again.');
+  });
+  window.addEventListener('unhandledrejection', function(event) {
+    fail('The game could not load (' + event.reason + '). Reload the page to try again.');
+  });
+  canvas.addEventListener('webglcontextlost', function(event) {
+    event.preventDefault();
+    fail('The browser took the game\'s graphics away (WebGL context lost). Reload the page to play again.');
+  });
+
+  // Escape: a page cannot close its tab, so the game stops and hands the keyboard back.
+  Module.onGameEnd = function() {
+    ['keydown', 'keyup', 'keypress'].forEach(function(type) { canvas.removeEventListener(type, SDL.receiveEvent); });
+    say('Thanks for playing: reload to play again');
+  };
+
+  // The largest 4:3 size that fits beside the title and the line below, in whole CSS pixels.
+  function fit() {
+    var full = document.fullscreenElement === stage;
+    var frame = full ? 0 : stage.offsetWidth - stage.clientWidth;
+    var around = full ? 0 : document.body.scrollHeight - stage.offsetHeight + 4;
+    var width = Math.max(320, window.innerWidth - frame - (full ? 0 : 16));
+    var height = Math.max(240, window.innerHeight - frame - around);
+    var scale = Math.min(width / 1024, height / 768);
+    canvas.style.width = Math.floor(1024 * scale) + 'px';
+    canvas.style.height = Math.floor(768 * scale) + 'px';
+  }
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+  fit();
+
+  document.getElementById('fullscreen').addEventListener('click', function() {
+    if (stage.requestFullscreen) stage.requestFullscreen().then(function() { canvas.focus(); }, function() {});
+  });
+  canvas.addEventListener('mousedown', function() { canvas.focus(); });
+
+  if (!document.createElement('canvas').getContext('webgl2')) {
+    fail('Quolt Defense INC. needs WebGL 2, which this browser does not offer or has turned off.');
+    Module.preRun.push(function() { addRunDependency('webgl2'); });
+    return;
+  }
+
+  // The game starts once the data is in and the player has clicked or pressed a key.
+  var started = false;
+  function start(event) {
+    if (started) return;
+    started = true;
+    event.preventDefault();
+    cover.hidden = true;
+    canvas.focus();
+    if (bar.hidden) say('');
+    removeRunDependency('cover');
+  }
+  cover.addEventListener('click', start);
+  cover.addEventListener('keydown', start);
+  cover.focus();
+  Module.preRun.push(function() { addRunDependency('cover'); });
+
+  // Browser.calculateMouseEvent scales by canvas width / box width, a rounded ratio that can
+  // put a pointer exactly on a pixel's edge one pixel short; multiplying first is exact there.
+  Module.preRun.push(function() {
+    var calculate = Browser.calculateMouseEvent;
+    Browser.calculateMouseEvent = function(event) {
+      calculate(event);
+      if (Browser.pointerLock || event.type.indexOf('touch') === 0) return;
+      var rect = canvas.getBoundingClientRect();
+      Browser.mouseX = (event.clientX - rect.left) * canvas.width / rect.width;
+      Browser.mouseY = (event.clientY - rect.top) * canvas.height / rect.height;
+    };
+  });
+})();
