@@ -54,7 +54,7 @@ up
 keep "$LAST" beams
 
 # The first grunt walks in from an edge within a few seconds of the wave's start.
-walking() { local v; v=$("$PROBE" grunt "$1" "$(img QuoltDefense_grunts.PNG)" $WHOLE) && lt "$v" 30; }
+walking() { local v; v=$("$PROBE" grunt "$1" "$(img QuoltDefense_grunts.PNG)" $WHOLE) && lt "$v" 24; }
 wait_for 60 "a walking grunt" walking
 keep "$LAST" grunt
 key r

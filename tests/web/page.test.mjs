@@ -3,7 +3,8 @@
 // frame compared with the desktop game's. Run by run.sh, which builds the page, serves it and
 // takes the desktop frames first.
 //
-// Environment: QUOLT_WEB_URL (the served page), QUOLT_NATIVE_SHOTS (the desktop frames),
+// Environment: QUOLT_WEB_URL (the served page), QUOLT_DESKTOP_SHOTS (the desktop frames of
+// each SDL 1.2 runtime, "RUNTIME=FOLDER" joined by colons),
 // QUOLT_WEB_SHOTS (where the page's frames go), PROBE, ASSETS; CHROMIUM (default: chromium on
 // the PATH).
 import { chromium } from 'playwright-core';
@@ -19,7 +20,10 @@ const env = (name) => {
   return v;
 };
 const PAGE_URL = env('QUOLT_WEB_URL');
-const NATIVE = env('QUOLT_NATIVE_SHOTS');
+const DESKTOPS = env('QUOLT_DESKTOP_SHOTS')
+  .split(':')
+  .map((d) => d.split('='))
+  .map(([runtime, dir]) => ({ runtime, dir }));
 const SHOTS = env('QUOLT_WEB_SHOTS');
 const PROBE = env('PROBE');
 const IMG = path.join(env('ASSETS'), 'img');
@@ -45,7 +49,8 @@ const BEAMS = [712, 224, 64, 110];
 
 const probe = (...args) => execFileSync(PROBE, args.flat().map(String), { encoding: 'utf8' }).trim();
 const numbers = (s) => s.split(/\s+/).map(Number);
-const native = (name) => path.join(NATIVE, `${name}.png`);
+// check(frame, runtime) for the desktop frame NAME of each runtime.
+const eachDesktop = (name, check) => DESKTOPS.forEach((d) => check(path.join(d.dir, `${name}.png`), d.runtime));
 const img = (name) => path.join(IMG, name);
 
 let browser, page;
@@ -143,6 +148,17 @@ const pauseGone = (f) => matchOf(f, 'PauseButton_64.png', PAUSE) > 40;
 // Colours from a 24-bit window and an 8-bit-per-channel canvas: a few levels of rounding
 // and filtering between two renderers, far less than any wrong texture or colour.
 const LEVELS = 3;
+// A walking grunt's score (see shotprobe grunt), as native-frames.sh waits for it.
+const GRUNT = 24;
+// The region of frame F matches the desktop frame NAME of every runtime within LEVELS per
+// channel; with MASK, an asset image, only where it is opaque (sprites over the ground,
+// whose sand patches differ from one game to the next).
+function sameAsDesktop(f, name, what, region, mask) {
+  eachDesktop(name, (desktop, runtime) => {
+    const d = channels(f, desktop, region, mask ? img(mask) : []);
+    assert.ok(d.every((c) => c <= LEVELS), `the ${what} differs from the desktop's (${runtime}) by ${d} levels (r g b)`);
+  });
+}
 
 before(async () => {
   mkdirSync(SHOTS, { recursive: true });
@@ -178,8 +194,7 @@ test('the cover says "Click to play" and the first click starts the game on its 
   await cover.click();
   await cover.waitFor({ state: 'hidden', timeout: 30000 });
   const f = await waitFor(60, 'title screen', onTitle);
-  const d = channels(f, native('title'), WHOLE);
-  assert.ok(d.every((c) => c <= LEVELS), `the title frame differs from the desktop's by ${d} levels (r g b)`);
+  sameAsDesktop(f, 'title', 'title frame', WHOLE);
 });
 
 test('a click leaves the title screen for the playing field', async () => {
@@ -190,8 +205,7 @@ test('a click leaves the title screen for the playing field', async () => {
     ['counter', COUNTER],
     ['water tower', TOWER, 'QuoltTower_back_128.PNG'],
   ]) {
-    const d = channels(f, native('field'), region, mask ? img(mask) : []);
-    assert.ok(d.every((c) => c <= LEVELS), `the ${what} differs from the desktop's by ${d} levels (r g b)`);
+    sameAsDesktop(f, 'field', what, region, mask);
   }
   assert.equal(money(f), '002000');
 });
@@ -199,8 +213,7 @@ test('a click leaves the title screen for the playing field', async () => {
 test('Space shows the pause button', async () => {
   await page.keyboard.press('Space');
   const f = await waitFor(30, 'the pause button', pauseShown);
-  const d = channels(f, native('paused'), PAUSE, img('PauseButton_64.png'));
-  assert.ok(d.every((c) => c <= LEVELS), `the pause button differs from the desktop's by ${d} levels (r g b)`);
+  sameAsDesktop(f, 'paused', 'pause button', PAUSE, 'PauseButton_64.png');
 });
 
 test('the mouse reaches the game at the very pixel it points at', async () => {
@@ -218,15 +231,17 @@ test('the mouse reaches the game at the very pixel it points at', async () => {
     assert.ok(box, `no preview drawn at ${name}`);
     return numbers(box).slice(0, 2);
   };
-  const desktop = (name) => numbers(probe('bounds', native('preview-none'), native(`preview-${name}`), 3, WHOLE)).slice(0, 2);
   for (const [name, shot] of [['corner', 'corner'], ['below_corner', 'below']]) {
     const web = await edges(name);
-    const want = desktop(shot);
     const p = POINTS[name];
-    assert.ok(
-      web.every((v, i) => Math.abs(v - want[i]) <= 1),
-      `at window pixel (${p.col}, ${p.row}) the preview's disc starts at ${web}, on the desktop at ${want}`,
-    );
+    eachDesktop(`preview-${shot}`, (desktop, runtime) => {
+      const none = desktop.replace(/preview-\w+\.png$/, 'preview-none.png');
+      const want = numbers(probe('bounds', none, desktop, 3, WHOLE)).slice(0, 2);
+      assert.ok(
+        web.every((v, i) => Math.abs(v - want[i]) <= 1),
+        `at window pixel (${p.col}, ${p.row}) the preview's disc starts at ${web}, on the desktop (${runtime}) at ${want}`,
+      );
+    });
   }
 });
 
@@ -234,16 +249,14 @@ test('Space again hides the pause button', async () => {
   await page.keyboard.press('Space');
   const f = await waitFor(30, 'the pause button gone', pauseGone);
   // Where the button was, the tower shows again as on the desktop.
-  const d = channels(f, native('unpaused'), TOWER, img('QuoltTower_back_128.PNG'));
-  assert.ok(d.every((c) => c <= LEVELS), `the tower under the pause button differs from the desktop's by ${d} levels (r g b)`);
+  sameAsDesktop(f, 'unpaused', 'tower under the pause button', TOWER, 'QuoltTower_back_128.PNG');
 });
 
 test('buying and placing a turret shows 001000 on the counter', async () => {
   // The shop icon was clicked while paused: placement is on.
   await clickAt('turret');
   const f = await waitFor(30, 'the counter at 001000', (s) => money(s) === '001000');
-  const d = channels(f, native('bought'), COUNTER);
-  assert.ok(d.every((c) => c <= LEVELS), `the counter differs from the desktop's by ${d} levels (r g b)`);
+  sameAsDesktop(f, 'bought', 'counter', COUNTER);
 });
 
 test('holding the button fires beams from the turret to the mouse', async () => {
@@ -258,23 +271,27 @@ test('holding the button fires beams from the turret to the mouse', async () => 
     await page.mouse.up();
   }
   // The same corridor shows the desktop game's beams at the same points.
-  assert.ok(Number(probe('changed', native('before-beams'), native('beams'), BEAMS)) >= 6);
+  eachDesktop('beams', (desktop, runtime) => {
+    const shown = Number(probe('changed', desktop.replace(/beams\.png$/, 'before-beams.png'), desktop, BEAMS));
+    assert.ok(shown >= 6, `the desktop (${runtime}) shows only ${shown} beam pixels there`);
+  });
 });
 
 test('walking grunts are drawn with their sprite', async () => {
-  // The desktop frame with a walking grunt scores well under the limit; a grunt drawn in
-  // the wrong colour or shape scores far above it.
+  // The score is the mean difference of the best-placed walking frame of the sheet: a grunt
+  // half off the screen, or caught between two pixels, scores up to about 21 (seen on the
+  // desktop); one drawn in another colour or shape matches no frame at all (99).
   const score = (s) => Number(probe('grunt', s, img('QuoltDefense_grunts.PNG'), WHOLE));
-  const desktop = score(native('grunt'));
-  assert.ok(desktop < 20, `the desktop frame scores ${desktop}`);
-  await waitFor(60, 'a walking grunt', (s) => score(s) < 20);
+  eachDesktop('grunt', (desktop, runtime) => {
+    assert.ok(score(desktop) < GRUNT, `the desktop frame (${runtime}) scores ${score(desktop)}`);
+  });
+  await waitFor(60, 'a walking grunt', (s) => score(s) < GRUNT);
 });
 
 test('R brings the title screen back', async () => {
   await page.keyboard.press('r');
   const f = await waitFor(30, 'title screen after R', onTitle);
-  const d = channels(f, native('title-again'), WHOLE);
-  assert.ok(d.every((c) => c <= LEVELS), `the title frame differs from the desktop's by ${d} levels (r g b)`);
+  sameAsDesktop(f, 'title-again', 'title frame', WHOLE);
 });
 
 test('Escape ends the game and the page says how to play again', async () => {
