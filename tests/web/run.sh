@@ -39,7 +39,7 @@ server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
 url=""
 for _ in $(seq 1 100); do
-    url=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$work/serve.log" | head -n 1) && [ -n "$url" ] && break
+    url=$(grep -so 'http://127\.0\.0\.1:[0-9]*/' "$work/serve.log" | head -n 1) && [ -n "$url" ] && break
     kill -0 "$server" 2>/dev/null || break
     sleep 0.1
 done
