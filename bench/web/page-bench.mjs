@@ -17,6 +17,8 @@ const browser = await chromium.launch({
     '--no-first-run', '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     ...(asRoot ? ['--no-sandbox'] : []),
   ],
+  // Without its sandbox only as root, where chromium refuses it.
+  chromiumSandbox: !asRoot,
 });
 
 const frameNumber = (page) => page.evaluate(() => Browser.mainLoop.currentFrameNumber);

@@ -29,7 +29,6 @@ const PROBE = env('PROBE');
 const IMG = path.join(env('ASSETS'), 'img');
 const here = path.dirname(new globalThis.URL(import.meta.url).pathname);
 
-
 // The same points native-frames.sh moves the desktop mouse to.
 const POINTS = Object.fromEntries(
   readFileSync(path.join(here, 'points.txt'), 'utf8')
@@ -57,7 +56,8 @@ let browser, page;
 const problems = []; // uncaught exceptions and console errors, as they came
 let shotN = 0;
 
-// Chromium's sandbox refuses to start as root, and only there is it turned off.
+// Chromium's sandbox refuses to start as root, and only there is it turned off (Playwright
+// would turn it off for everyone).
 const asRoot = process.getuid?.() === 0;
 const CHROMIUM_ARGS = [
   // This machine's network is closed: no background fetches, updates or sync.
@@ -162,7 +162,7 @@ function sameAsDesktop(f, name, what, region, mask) {
 
 before(async () => {
   mkdirSync(SHOTS, { recursive: true });
-  browser = await chromium.launch({ executablePath: chromiumOnPath(), args: CHROMIUM_ARGS });
+  browser = await chromium.launch({ executablePath: chromiumOnPath(), args: CHROMIUM_ARGS, chromiumSandbox: !asRoot });
   page = await browser.newPage({ viewport: { width: 1600, height: 1000 }, deviceScaleFactor: 1 });
   // Keeps the canvas's drawing buffer from one frame to the next, so that it can be read.
   await page.addInitScript(() => {
@@ -227,8 +227,12 @@ test('the mouse reaches the game at the very pixel it points at', async () => {
     await moveTo(name);
     await settle();
     const f = await frame(`preview-${name}`);
-    const box = probe('bounds', none, f, 3, WHOLE);
-    assert.ok(box, `no preview drawn at ${name}`);
+    let box;
+    try {
+      box = probe('bounds', none, f, 3, WHOLE);
+    } catch {
+      assert.fail(`no preview drawn at ${name} (${f})`);
+    }
     return numbers(box).slice(0, 2);
   };
   for (const [name, shot] of [['corner', 'corner'], ['below_corner', 'below']]) {
