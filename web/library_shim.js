@@ -33,6 +33,14 @@ Object.assign(QuoltGL, {
   glTexImage2D: function(target, level, internalFormat, width, height, border, format, type, pixels) {
     // OpenGL 1.0's component count, 4, is RGBA.
     if (internalFormat == 4) internalFormat = 0x1908 /* GL_RGBA */;
+    // A texture made blank is one to copy the frame into. Desktop OpenGL copies a frame without
+    // alpha into RGBA as opaque; WebGL refuses that, and wants an RGB texture, which reads as
+    // opaque just the same.
+    if (!pixels && !GLctx.getContextAttributes().alpha && format == 0x1908 /* GL_RGBA */ &&
+        (internalFormat == 0x1908 || internalFormat == 0x8058 /* GL_RGBA8 */)) {
+      internalFormat = internalFormat == 0x8058 ? 0x8051 /* GL_RGB8 */ : 0x1907 /* GL_RGB */;
+      format = 0x1907;
+    }
     while (GLctx.getError() != 0) {}
     _glTexImage2DEmulated(target, level, internalFormat, width, height, border, format, type, pixels);
     var error = GLctx.getError();

@@ -8,6 +8,8 @@
   var bar = document.getElementById('bar');
   var fill = document.getElementById('fill');
   var stage = document.getElementById('stage');
+  var title = document.querySelector('h1');
+  var footer = document.querySelector('footer');
   var failed = false;
 
   function say(text) {
@@ -22,7 +24,10 @@
     failed = true;
     status.className = 'error';
     bar.hidden = true;
-    cover.hidden = true;
+    // Over the canvas too, where the player looks.
+    cover.className = 'error';
+    cover.firstElementChild.textContent = text;
+    cover.hidden = false;
   }
 
   function megabytes(bytes) { return (bytes / 1048576).toFixed(1); }
@@ -30,6 +35,9 @@
   // The data file's loader waits in Module.preRun too: these callbacks join it.
   Module.preRun = Module.preRun || [];
   Module.canvas = canvas;
+  // ?ground-copy=on or off overrides the build's choice, to measure both.
+  var copy = /[?&]ground-copy=(on|off)\b/.exec(location.search);
+  if (copy) Module.groundCopy = copy[1] === 'on';
   // Keys reach the game while the canvas has the focus, so Space and R never scroll the page.
   Module.keyboardListeningElement = canvas;
 
@@ -51,7 +59,11 @@
     fail('The game stopped with an error (' + what + '). Reload the page to try again.');
   };
   window.addEventListener('error', function(event) {
-    fail('The game stopped with an error (' + (event.message || 'unknown') + '). Reload the page to try again.');
+    var what = event.message || 'unknown';
+    if (/quolt-defense\.data/.test(what))
+      fail('The game\'s pictures and sounds could not be loaded (' + what + '). Reload the page to try again.');
+    else
+      fail('The game stopped with an error (' + what + '). Reload the page to try again.');
   });
   window.addEventListener('unhandledrejection', function(event) {
     fail('The game could not load (' + event.reason + '). Reload the page to try again.');
@@ -71,7 +83,10 @@
   function fit() {
     var full = document.fullscreenElement === stage;
     var frame = full ? 0 : stage.offsetWidth - stage.clientWidth;
-    var around = full ? 0 : document.body.scrollHeight - stage.offsetHeight + 4;
+    var around = full ? 0 : [title, bar, status, footer].reduce(function(sum, element) {
+      var style = getComputedStyle(element);
+      return sum + element.offsetHeight + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
+    }, 0);
     var width = Math.max(320, window.innerWidth - frame - (full ? 0 : 16));
     var height = Math.max(240, window.innerHeight - frame - around);
     var scale = Math.min(width / 1024, height / 768);
@@ -81,6 +96,9 @@
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
   fit();
+  // Opening the game's window sets the canvas back to its own size.
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(fit);
 
   document.getElementById('fullscreen').addEventListener('click', function() {
     if (stage.requestFullscreen) stage.requestFullscreen().then(function() { canvas.focus(); }, function() {});
@@ -96,7 +114,7 @@
   // The game starts once the data is in and the player has clicked or pressed a key.
   var started = false;
   function start(event) {
-    if (started) return;
+    if (started || failed) return;
     started = true;
     event.preventDefault();
     cover.hidden = true;

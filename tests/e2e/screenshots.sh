@@ -43,7 +43,7 @@ hunt_until() {
     done
 }
 
-SHOTS="title wave-end play deaths lost"
+SHOTS="title wave-end play pause deaths lost"
 for name in $SHOTS; do rm -f "$out/screenshot-$name.png"; done
 xserver_start
 game_start
@@ -100,6 +100,12 @@ while [ $SECONDS -lt $end ]; do
     sleep 2.5
     cp "$(shot play)" "$out/screenshot-play.png"
     up
+    # The same moment paused: the beams in flight stand still under the pause sign.
+    key space
+    wait_for 10 "the pause sign" pause_shown
+    cp "$LAST" "$out/screenshot-pause.png"
+    key space
+    wait_for 10 "the game resumed" pause_gone
     break
 done
 [ -s "$out/screenshot-play.png" ] || fail "no grunt came into reach in wave 2"

@@ -282,15 +282,119 @@ TEST(Assets, ExplosionSheetHoldsEightFramesOfBurstAndSplashThatFade) {
     EXPECT_GT(burstR, splashR);
 }
 
-TEST(Assets, ProjectileIsADropFlyingRight) {
+// The drop reads at 9.6 px only if the light and the dark of it are far apart: a pale core
+// inside a dark rim. In the file: the drop's outermost opaque pixels (those next to a clear
+// one) are dark, the ones farthest inside are light, and the body between is water blue.
+TEST(Assets, ProjectileIsADropFlyingRightWithAPaleCoreInADarkRim) {
     const Picture p("QuoltDefence_projectile.PNG");
     ASSERT_TRUE(p.ok());
-    // Round head on the right: the right half holds more of the drop than the left.
     const int w = p.width(), h = p.height();
-    EXPECT_GT(coverage(p, w / 2, 0, w, h), coverage(p, 0, 0, w / 2, h));
-    const Rgba c = p.at(w * 5 / 8, h / 2);
-    EXPECT_GT(c.a, 200);
-    EXPECT_GT(c.b, c.r + 60);
+    EXPECT_GT(coverage(p, w / 2, 0, w, h), coverage(p, 0, 0, w / 2, h)) << "round head on the right";
+    EXPECT_GT(coverage(p, 0, 0, w, h), 0.5) << "fills most of its square";
+    // Distance of each opaque pixel to the nearest clear one (chessboard metric, by growing).
+    std::vector<int> depth(static_cast<std::size_t>(w * h), 0);
+    auto at = [&](int x, int y) -> int& { return depth[static_cast<std::size_t>(y * w + x)]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) at(x, y) = p.alpha(x, y) > 200 ? 1000 : 0;
+    for (int pass = 0; pass < 16; ++pass)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        const int around = nx < 0 || ny < 0 || nx >= w || ny >= h ? 0 : at(nx, ny);
+                        at(x, y) = std::min(at(x, y), around + 1);
+                    }
+    int deepest = 0;
+    for (int v : depth) deepest = std::max(deepest, v);
+    double rim = 0, core = 0, body = 0;
+    int rimCount = 0, coreCount = 0, blueCount = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Rgba c = p.at(x, y);
+            if (at(x, y) == 1) {
+                rim += luminance(c);
+                ++rimCount;
+            } else if (at(x, y) == deepest) {
+                core += luminance(c);
+                ++coreCount;
+            } else if (at(x, y) > 2) {
+                body += c.b - c.r;
+                ++blueCount;
+            }
+        }
+    ASSERT_GT(rimCount, 0);
+    ASSERT_GT(coreCount, 0);
+    ASSERT_GT(blueCount, 0);
+    EXPECT_LT(rim / rimCount, 70) << "a dark rim";
+    EXPECT_GT(core / coreCount, 200) << "a pale core";
+    EXPECT_GT(body / blueCount, 60) << "water blue between them";
+}
+
+// The pictures that must catch the eye over the map, drawn as the game draws them (size,
+// texture coordinates, mipmapped), over each ground and, for the pause, over any scene:
+// each keeps both a light part and a dark part big enough to see, whatever lies behind.
+struct Backdrop {
+    const char* name;
+    double r, g, b;
+};
+
+struct StandOut {
+    const char* file;
+    double s0, t0, s1, t1;  // the part of the picture the game shows
+    double size;            // the quad's side on screen
+    int light, dark;        // how many pixels at least must be light (above 200) and dark (below 70)
+    std::vector<Backdrop> backdrops;
+};
+
+TEST(Assets, DrawnDropSplashAndPauseStandOutOverWhatLiesBehind) {
+    const Backdrop grass{"grass", 0x6f / 255.0, 0xbf / 255.0, 0x4a / 255.0};
+    const Backdrop earth{"earth", 0xd9 / 255.0, 0xb2 / 255.0, 0x6f / 255.0};
+    const std::vector<Backdrop> anyScene{
+        grass, earth, {"black", 0, 0, 0}, {"white", 1, 1, 1}, {"sludge", 0.48, 0.36, 0.62}, {"water", 0.25, 0.72, 1}};
+    const StandOut cases[] = {
+        {"QuoltDefence_projectile.PNG", 0, 0, 1, 1, 9.6, 4, 10, {grass, earth}},
+        // The splash's first frame is held 0.3 s, the seven after it pass in 0.14 s.
+        {"QuoltDefense_explosions_64.png", 0, 0, 0.125, 0.5, 38.4, 40, 60, {grass, earth}},
+        {"PauseButton_64.png", 0, 0, 1, 1, 64, 400, 800, anyScene},
+    };
+    testsupport::openWindow();
+    for (const StandOut& c : cases) {
+        const GLuint texture = loadTexture(assetPath(std::string("img/") + c.file).c_str(), true);
+        ASSERT_NE(texture, 0u) << c.file;
+        for (const Backdrop& behind : c.backdrops) {
+            SCOPED_TRACE(std::string(c.file) + " over " + behind.name);
+            testsupport::beginFrame();
+            testsupport::fillScreen(behind.r, behind.g, behind.b);
+            // Beams fly anywhere: off the pixel grid.
+            const double x = 300.37, y = 200.61;
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glBegin(GL_QUADS);
+            glTexCoord2d(c.s0, c.t0);
+            glVertex2d(x, y);
+            glTexCoord2d(c.s1, c.t0);
+            glVertex2d(x + c.size, y);
+            glTexCoord2d(c.s1, c.t1);
+            glVertex2d(x + c.size, y + c.size);
+            glTexCoord2d(c.s0, c.t1);
+            glVertex2d(x, y + c.size);
+            glEnd();
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glDisable(GL_TEXTURE_2D);
+            int light = 0, dark = 0;
+            for (int py = static_cast<int>(y); py <= static_cast<int>(y + c.size); ++py)
+                for (int px = static_cast<int>(x); px <= static_cast<int>(x + c.size); ++px) {
+                    const auto v = testsupport::readPixel(px, py);
+                    const double l = luminance({v[0], v[1], v[2], v[3]});
+                    light += l > 200;
+                    dark += l < 70;
+                }
+            std::printf("%s over %s: %d light, %d dark\n", c.file, behind.name, light, dark);
+            EXPECT_GE(light, c.light) << "its light part";
+            EXPECT_GE(dark, c.dark) << "its dark part";
+        }
+    }
 }
 
 // The bottle's content is cut at the water level: between rows 144 and 803 (from the bottom)
@@ -340,6 +444,56 @@ TEST(Assets, DrawnBottleGaugeShowsTheFullLevelWhereTheHudExpectsIt) {
     EXPECT_LT(testsupport::readPixel(32, (full + empty) / 2)[0], 10) << "the tint stays pure blue";
 }
 
+// The gauge's scale as the HUD draws it: the liquid tinted pure blue or red under the frame,
+// drawn 64 × 512. Beside every second mark, 20 to 80 units of the tower's 100, stands a white
+// figure ringed in dark, so the numbers read through either tint.
+TEST(Assets, DrawnBottleMarksCarryNumbersThatReadOverBlueAndRed) {
+    testsupport::openWindow();
+    const GLuint content = loadTexture(assetPath("img/BottleContent_128x1024.png").c_str(), true);
+    const GLuint frame = loadTexture(assetPath("img/BottleGauge_128x1024.png").c_str(), true);
+    ASSERT_NE(content, 0u);
+    ASSERT_NE(frame, 0u);
+    auto quad = [](GLuint texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBegin(GL_QUADS);
+        glTexCoord2d(0, 0);
+        glVertex2d(0, 0);
+        glTexCoord2d(1, 0);
+        glVertex2d(64, 0);
+        glTexCoord2d(1, 1);
+        glVertex2d(64, 512);
+        glTexCoord2d(0, 1);
+        glVertex2d(0, 512);
+        glEnd();
+    };
+    for (const bool polluted : {false, true}) {
+        SCOPED_TRACE(polluted ? "red" : "blue");
+        testsupport::beginFrame();
+        testsupport::fillScreen(0x6f / 255.0, 0xbf / 255.0, 0x4a / 255.0);
+        glEnable(GL_TEXTURE_2D);
+        glColor4d(polluted ? 1 : 0, 0, polluted ? 0 : 1, 1);
+        quad(content);
+        glColor4d(1, 1, 1, 1);
+        quad(frame);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDisable(GL_TEXTURE_2D);
+        for (int units = 20; units <= 80; units += 20) {
+            SCOPED_TRACE(std::to_string(units) + " units");
+            // The mark's height on screen: between the empty and the full line.
+            const double mark = (144 + (803 - 144) * units / 100.0) / 2.0;
+            int white = 0, dark = 0;
+            for (int y = static_cast<int>(mark) - 6; y <= static_cast<int>(mark) + 6; ++y)
+                for (int x = 14; x < 40; ++x) {
+                    const auto v = testsupport::readPixel(x, y);
+                    white += std::min({v[0], v[1], v[2]}) > 200;
+                    dark += std::max({v[0], v[1], v[2]}) < 70;
+                }
+            EXPECT_GE(white, 15) << "a white figure";
+            EXPECT_GE(dark, 15) << "ringed in dark";
+        }
+    }
+}
+
 TEST(Assets, TowerWaterIsLightAndRestsOnTheTankFloor) {
     const Picture water("QuoltTower_water_128.PNG");
     ASSERT_TRUE(water.ok());
@@ -382,29 +536,50 @@ TEST(Assets, TurretAndIconKeepAnEmptyBorder) {
 
 bool isGold(const Rgba& c) { return c.r > 170 && c.g > 110 && c.r > 1.8 * c.b; }
 
-// Every digit sits on its own opaque dark backdrop, edge to edge, so neighbouring digits join
-// into one box and a number reads over the open map; the glyphs themselves stay clear of the
-// cell's sides.
-TEST(Assets, DigitStripHoldsTenGoldDigitsEachOnItsOwnDarkBackdrop) {
+int channelDifference(const Rgba& a, const Rgba& b);
+
+bool isOrange(const Rgba& c) { return c.r > 150 && c.r > c.g + 25 && c.g > c.b + 25; }
+
+// Every digit is a window in one counter frame that runs edge to edge: the frame around the
+// window is the same in every cell, so any digits side by side join into one badge, opaque
+// to the cells' edges so that a number reads over the open map. A dark edge closes the
+// badge at its ends and outline; the frame is the company orange; the window dark with a
+// bold gold glyph that stays clear of the frame.
+TEST(Assets, DigitStripIsOneCounterFrameWithAGoldDigitInEachWindow) {
     const Picture p("Numbers_320x64.png");
     ASSERT_TRUE(p.ok());
     ASSERT_EQ(p.width(), 320);
-    const int dw = p.width() / 10;
+    ASSERT_EQ(p.height(), 64);
+    const int dw = p.width() / 10, h = p.height();
+    // The frame: the cell less its window (x 3..28, y 6..57 inside, from the top).
+    auto inFrame = [](int x, int y) { return x < 3 || x > 28 || y < 6 || y > 57; };
     std::vector<int> gold;
     for (int d = 0; d < 10; ++d) {
         SCOPED_TRACE("digit " + std::to_string(d));
-        int lowestAlpha = 255, golden = 0;
-        for (int y = 0; y < p.height(); ++y)
-            for (int x = d * dw; x < d * dw + dw; ++x) {
-                lowestAlpha = std::min(lowestAlpha, p.alpha(x, y));
-                if (isGold(p.at(x, y))) ++golden;
+        int lowestAlpha = 255, golden = 0, unlike = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < dw; ++x) {
+                const Rgba c = p.at(d * dw + x, y);
+                lowestAlpha = std::min(lowestAlpha, c.a);
+                if (inFrame(x, y)) {
+                    unlike += channelDifference(c, p.at(x, y)) > 2;
+                } else if (isGold(c)) {
+                    ++golden;
+                }
             }
         EXPECT_EQ(lowestAlpha, 255) << "opaque to the cell's edges";
-        EXPECT_LT(meanLuminance(p, d * dw, 0, d * dw + 2, p.height()), 50) << "left side is backdrop";
-        EXPECT_LT(meanLuminance(p, d * dw + dw - 2, 0, d * dw + dw, p.height()), 50) << "right side is backdrop";
-        EXPECT_GT(golden, dw * p.height() / 10) << "a bold gold glyph";
+        EXPECT_EQ(unlike, 0) << "the same frame as every other digit";
+        EXPECT_LT(meanLuminance(p, d * dw, 0, d * dw + dw, 2), 50) << "dark edge along the top";
+        EXPECT_LT(meanLuminance(p, d * dw, h - 2, d * dw + dw, h), 50) << "dark edge along the bottom";
+        EXPECT_LT(meanLuminance(p, d * dw, 0, d * dw + 1, h), 60) << "dark edge closing the left end";
+        EXPECT_LT(meanLuminance(p, d * dw + dw - 1, 0, d * dw + dw, h), 60) << "dark edge closing the right end";
+        EXPECT_LT(meanLuminance(p, d * dw + 4, 7, d * dw + 8, 11), 60) << "a dark window";
+        EXPECT_GT(golden, 26 * 52 / 8) << "a bold gold glyph, an eighth of its window at least";
         gold.push_back(golden);
     }
+    int orange = 0;
+    for (int x = 1; x < dw - 1; ++x) orange += isOrange(p.at(x, 4)) && isOrange(p.at(x, h - 4));
+    EXPECT_EQ(orange, dw - 2) << "an orange frame above and below the window, across the cell";
     EXPECT_NE(gold[1], gold[8]);
     const Picture sign("DollarSign_64.png");
     ASSERT_TRUE(sign.ok());
@@ -426,13 +601,21 @@ TEST(Assets, PanelsOfferDarkWellsWhereTheGameDrawsNumbers) {
     const Picture report("EndRoundPanel_1024.png");
     ASSERT_TRUE(report.ok());
     EXPECT_LT(meanLuminance(report, 455, 896 - 350, 615, 896 - 296), 70) << "earnings counter well";
-    EXPECT_LT(meanLuminance(report, 666, 896 - 673, 714, 896 - 545), 70) << "well under the overhanging units digit";
     EXPECT_GT(meanLuminance(report, 300, 896 - 250, 700, 896 - 220), 180) << "the report's paper";
 
-    // Wave panel: the tens digit lands at 436..500 across, rows 83..211 from the top.
+    // The wave number brings its own frame: under its cells, (586..714, 545..673), the report
+    // shows only its paper and the wave panel nothing at all, so nothing of either shows
+    // through the number, out of line with it, while the report fades.
+    int unpapered = 0;
+    for (int y = 896 - 673; y < 896 - 545; ++y)
+        for (int x = 586; x < 714; ++x) unpapered += luminance(report.at(x, y)) < 180;
+    EXPECT_EQ(unpapered, 0) << "paper under the wave number";
+    // On the wave panel the tens digit lands at 436..500 across, rows 83..211 from the top, and
+    // the units from 500 on, past the picture's edge at 512.
     const Picture wave("WavePanel_512x256.png");
     ASSERT_TRUE(wave.ok());
-    EXPECT_LT(meanLuminance(wave, 436, 90, 500, 204), 70);
+    EXPECT_EQ(maxAlpha(wave, 436, 83, 512, 211), 0);
+    EXPECT_GT(maxAlpha(wave, 420, 83, 436, 211), 250) << "the plate reaches the number";
 }
 
 TEST(Assets, ChartDiscsFillTheInscribedCircle) {
@@ -559,8 +742,10 @@ TEST(Assets, DrawnGroundShowsNoSeamBetweenNeighbourTiles) {
 // The wave number through the game's own drawing, on the lost screen once it has faded in and
 // on the wave-end report: its two digit cells, (586..714, 545..673), must show no bare ground.
 // A point shows bare ground when it has the colour the ground alone gives it there; grass and
-// earth are laid under the cells in turns so both kinds are tried.
-TEST(Assets, WaveNumberNeverShowsBareGroundOnTheLostScreenOrTheReport) {
+// earth are laid under the cells in turns so both kinds are tried. And the two digits are one
+// badge: a dark edge closes it on all four sides, the units' end over the open map as well as
+// the tens' end on the panel, and its orange frame runs on above and below both windows.
+TEST(Assets, WaveNumberIsOneClosedBadgeShowingNoBareGroundOnTheLostScreenOrTheReport) {
     testsupport::openWindow();
     ASSERT_EQ(chdir(assetsRoot().c_str()), 0);
     Game game(1024.0, 768.0);
@@ -613,6 +798,16 @@ TEST(Assets, WaveNumberNeverShowsBareGroundOnTheLostScreenOrTheReport) {
             EXPECT_EQ(bare, 0) << (tens ? "tens" : "units") << " digit cell";
             EXPECT_GT(golden, 64 * 128 / 10) << (tens ? "tens" : "units") << " digit drawn";
         }
+        auto lum = [&](int x, int y) { return luminance(at(shown, x, y)); };
+        int openEdge = 0, openFrame = 0;
+        for (int y = 556; y <= 661; ++y) openEdge += (lum(586, y) >= 90) + (lum(713, y) >= 90);
+        for (int x = 590; x <= 710; ++x) {
+            openEdge += lum(x, 546) >= 90;
+            // The join between the two windows is dark, not orange.
+            if (x < 644 || x > 656) openFrame += !isOrange(at(shown, x, 551)) + !isOrange(at(shown, x, 665));
+        }
+        EXPECT_EQ(openEdge, 0) << "the dark edge round the badge";
+        EXPECT_EQ(openFrame, 0) << "the orange frame across both digits";
     }
 }
 

@@ -150,4 +150,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Change{"SmallerViewportElsewhere", nullptr, [] { glViewport(200, 100, 512, 384); }}),
     [](const testing::TestParamInfo<Change>& info) { return info.param.name; });
 
+// Switched off, the ground is never kept: each frame draws the tiles, so a sheet blacked out
+// after the first frame shows at once.
+TEST_F(GroundTest, SwitchedOffDrawsTheTilesEveryFrame) {
+    GroundCache::enabled = false;
+    Game game(1024.0, 768.0);
+    const std::vector<std::uint8_t> tiles = groundFrame(game);
+    blackOut(GameProbe::groundTexture(game));
+    EXPECT_GT(differingPixels(groundFrame(game), tiles), 700000u);
+    GroundCache::enabled = true;
+}
+
 }

@@ -5,6 +5,7 @@
 #include "Palette.h"
 
 #include <cmath>
+#include <string>
 
 void paintGoldGlyph(cairo_t* cr, const char* glyph, double cellX, double cellY, double cellW, double cellH,
                     double size, double outline) {
@@ -69,10 +70,13 @@ Image drawWeaponPanel() {
     cairo_fill(cr);
     draw::label(cr, "WATER", 15, 64, 137, draw::Align::Centre, palette::outline, 0, palette::outline);
     draw::label(cr, "TURRET", 15, 64, 159, draw::Align::Centre, palette::outline, 0, palette::outline);
-    draw::label(cr, "range 300", 11, 64, 190, draw::Align::Centre, palette::metalDark.darker(0.3), 0, palette::outline);
-    draw::label(cr, "50 per hit", 11, 64, 206, draw::Align::Centre, palette::metalDark.darker(0.3), 0, palette::outline);
+    // What it does, in the player's terms: a grunt takes two 50-point hits.
+    const Colour note = palette::metalDark.darker(0.3);
+    draw::label(cr, "2 hits per grunt", 11, 64, 188, draw::Align::Centre, note, 0, palette::outline);
+    draw::label(cr, "reach 300", 11, 64, 203, draw::Align::Centre, note, 0, palette::outline);
+    draw::label(cr, "1 water a shot", 11, 64, 218, draw::Align::Centre, note, 0, palette::outline);
     // A thin orange accent along the bottom.
-    draw::roundedRect(cr, 20, 226, 88, 8, 4);
+    draw::roundedRect(cr, 20, 233, 88, 7, 3.5);
     draw::fillOutlined(cr, palette::orange, 1.5);
     return img;
 }
@@ -155,10 +159,12 @@ Image drawBottleGauge() {
     draw::colour(cr, palette::white, 0.3);
     cairo_fill(cr);
     cairo_restore(cr);
-    // Gauge marks every tenth between empty and full.
+    // Gauge marks every tenth between empty and full, the even ones long and numbered: the
+    // tower holds 100 units, so the scale reads as units and as percent alike. White figures
+    // ringed in dark read over the blue and the red the liquid is tinted.
     for (int i = 1; i < 10; ++i) {
         const double y = kInnerFloor - (kInnerFloor - kInnerTop) * i / 10.0;
-        const double len = i == 5 ? 26 : 16;
+        const double len = i % 2 == 0 ? 24 : 14;
         cairo_move_to(cr, kInnerRight - len, y);
         cairo_line_to(cr, kInnerRight, y);
         cairo_set_line_width(cr, 6);
@@ -168,6 +174,9 @@ Image drawBottleGauge() {
         cairo_set_line_width(cr, 2.5);
         draw::colour(cr, palette::white, 0.9);
         cairo_stroke(cr);
+        if (i % 2 == 0)
+            draw::label(cr, std::to_string(i * 10), 24, kInnerRight - len - 6, y + 8.5, draw::Align::Right,
+                        palette::white, 2.2, palette::outline);
     }
     outerPath(cr);
     cairo_set_line_width(cr, kOutline);
@@ -249,22 +258,25 @@ Image drawMoneyPanel() {
 Image drawDigitStrip() {
     Image img(320, 64);
     Canvas cr(img);
-    // Every digit carries its own dark backdrop, edge to edge, so a number reads on any ground:
-    // the wave number overhangs its panel onto the open map. The tone matches the wells the
-    // counters sit in, and neighbouring cells join into one box.
-    const Colour deep = palette::outline.mix(Colour::hex(0x0d1220), 0.5);
-    cairo_rectangle(cr, 0, 0, 320, 64);
-    draw::verticalGradient(cr, 0, 64, deep, palette::outline.mix(palette::metalDark, 0.2));
-    cairo_fill(cr);
-    // A dark rim along the top and bottom closes the box where it stands alone.
-    for (double y : {0.0, 62.0}) {
-        cairo_rectangle(cr, 0, y, 320, 2);
+    // Every digit is a window in an orange counter frame that runs edge to edge: neighbouring
+    // digits join into one counter with a dark line between them, and the first and last
+    // digit close its ends. So a number is one badge wherever it stands, the wave number's
+    // units over the open map included.
+    const Colour rimTop = palette::orange.lighter(0.35), rimBottom = palette::orange.darker(0.25);
+    for (int d = 0; d < 10; ++d) {
+        const double x = d * 32;
+        cairo_rectangle(cr, x, 0, 32, 64);
         draw::colour(cr, palette::outline);
         cairo_fill(cr);
-    }
-    for (int d = 0; d < 10; ++d) {
+        cairo_rectangle(cr, x + 1, 2, 30, 60);
+        draw::verticalGradient(cr, 2, 62, rimTop, rimBottom);
+        cairo_fill(cr);
+        cairo_rectangle(cr, x + 1, 2, 30, 1.5);
+        draw::colour(cr, palette::white, 0.6);
+        cairo_fill(cr);
+        draw::inset(cr, x + 2.5, 5.5, 27, 53, 3.5, 1.2);
         const char glyph[2] = {static_cast<char>('0' + d), 0};
-        paintGoldGlyph(cr, glyph, d * 32, 0, 32, 64, 46, 2.5);
+        paintGoldGlyph(cr, glyph, x + 2.5, 5.5, 27, 53, 46, 2.0);
     }
     return img;
 }
@@ -279,13 +291,31 @@ Image drawDollarSign() {
 Image drawPauseButton() {
     Image img(64, 64);
     Canvas cr(img);
-    draw::softShadow(cr, 33.5, 34.5, 28, 28, 0.4);
-    draw::shaded(
-        cr, [](cairo_t* c) { draw::ellipse(c, 32, 32, 27, 27); }, palette::orange, palette::orange.darker(0.2),
-        palette::orange.lighter(0.6), 2.0, 3);
-    for (double x : {22.0, 36.0}) {
-        draw::roundedRect(cr, x, 19, 7, 26, 2.5);
-        draw::fillOutlined(cr, palette::white, 2.0);
+    // The only sign of a pause, drawn over any scene: a dark disc in a white rim with a dark
+    // edge, so light grass, dark sludge and the orange report all leave it standing out.
+    draw::ellipse(cr, 32, 32, 29.5, 29.5);
+    draw::colour(cr, palette::outline);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 4.5);
+    draw::ellipse(cr, 32, 32, 24, 24);
+    draw::colour(cr, palette::white);
+    cairo_stroke(cr);
+    draw::ellipse(cr, 32, 32, 21.8, 21.8);
+    cairo_pattern_t* p = cairo_pattern_create_radial(26, 24, 2, 32, 32, 22);
+    const Colour top = palette::outline.lighter(0.18), deep = palette::outline.darker(0.35);
+    cairo_pattern_add_color_stop_rgb(p, 0.0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(p, 1.0, deep.r, deep.g, deep.b);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    // Two bold bars in white, ringed in the company's orange.
+    for (double x : {21.5, 34.5}) {
+        draw::roundedRect(cr, x, 20, 8, 24, 2.5);
+        cairo_set_line_width(cr, 2.5);
+        draw::colour(cr, palette::orange);
+        cairo_stroke_preserve(cr);
+        draw::colour(cr, palette::white);
+        cairo_fill(cr);
     }
     return img;
 }

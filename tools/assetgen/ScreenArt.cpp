@@ -59,10 +59,6 @@ Image drawEndRoundPanel() {
     draw::roundedRect(cr, 764, row(734), 70, 16, 8);
     draw::fillOutlined(cr, palette::metalDark, 3);
 
-    // A rim round the wave number's units digit where it overhangs the wave panel on the
-    // right (the digits bring their own dark backdrop, 586..714 across, rows 545..673).
-    draw::inset(cr, 640, row(673), 74, 128, 6, 4);
-
     draw::label(cr, "Wave cleared!", 54, 160, row(446), draw::Align::Left, palette::orange, 3.5, palette::outline);
     cairo_move_to(cr, 160, row(428));
     cairo_line_to(cr, 660, row(428));
@@ -78,7 +74,7 @@ Image drawEndRoundPanel() {
     draw::inset(cr, 388, row(364), 242, 82, 16, 4);
 
     // Chart: a bezel round the disc the game draws at (745, 376), radius 50.
-    draw::label(cr, "Water kept", 30, 752, row(448), draw::Align::Centre, palette::outline, 0, palette::outline);
+    draw::label(cr, "Water quality", 30, 752, row(448), draw::Align::Centre, palette::outline, 0, palette::outline);
     draw::softShadow(cr, 750, row(370), 66, 66, 0.35);
     cairo_arc(cr, 745, row(376), 58, 0, 2 * M_PI);
     draw::fillOutlined(cr, palette::metal, 4);
@@ -161,16 +157,27 @@ Image drawWavePanel() {
     Image img(512, 256);
     Canvas cr(img);
     // The two digits land at 436..564 across (the units overhang the right edge) and rows
-    // 83..211 from the top; each brings its own dark backdrop, which the well frames.
+    // 83..211 from the top. They bring their own counter frame, so the plate leaves their
+    // place empty: nothing of it shows through them while the panel fades. The counter casts
+    // a shadow on the plate, down and to the right, as if mounted on it.
     const double top = 66, bottom = 228;
+    const double digitsLeft = 436, digitsTop = 83, digitsBottom = 211;
     draw::softShadow(cr, 262, bottom + 6, 240, 14, 0.4);
     draw::metalPlate(cr, 6, top, 500, bottom - top, 30, 4, 61);
     draw::roundedRect(cr, 20, top + 14, 22, bottom - top - 28, 11);
     draw::fillOutlined(cr, palette::orange, 3);
     draw::label(cr, "WAVE", 96, 56, 190, draw::Align::Left, palette::white, 5, palette::outline);
-    // Well for the digits, exactly under them, running off the right edge where the units
-    // digit overhangs.
-    draw::inset(cr, 436, 83, 110, 128, 6, 4);
+    cairo_save(cr);
+    draw::roundedRect(cr, 6, top, 500, bottom - top, 30);
+    cairo_clip(cr);
+    cairo_rectangle(cr, digitsLeft + 5, digitsTop + 6, 512 - digitsLeft, digitsBottom - digitsTop);
+    draw::colour(cr, palette::outline, 0.35);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_rectangle(cr, digitsLeft, digitsTop, 512 - digitsLeft, digitsBottom - digitsTop);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     return img;
 }
 

@@ -209,55 +209,63 @@ void sludgeBurst(cairo_t* cr, int frame) {
     cairo_paint_with_alpha(cr, alpha);
 }
 
+// A burst of water: a splat with pointed lobes round a pale core. Used for the impact frame
+// and, shrinking and thinning, as the crown the drops fly out of.
+void splatPath(cairo_t* cr, double cx, double cy, double inner, double outer, int lobes, double turn) {
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < lobes * 2; ++i) {
+        const double a = turn + i * M_PI / lobes;
+        const double r = i % 2 ? inner : outer * (i % 4 == 0 ? 1.0 : 0.82);
+        cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    cairo_close_path(cr);
+}
+
+// A drop flung out of the splash, pointing the way it flies.
+void flungDrop(cairo_t* cr, double x, double y, double angle, double r, double outline) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, r, -M_PI / 2, M_PI / 2);
+    cairo_curve_to(cr, -r * 0.8, r, -r * 1.8, r * 0.3, -r * 2.4, 0);
+    cairo_curve_to(cr, -r * 1.8, -r * 0.3, -r * 0.8, -r, 0, -r);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    draw::fillOutlined(cr, palette::water, outline);
+    draw::ellipse(cr, x - r * 0.2, y - r * 0.25, r * 0.45, r * 0.45);
+    draw::colour(cr, palette::waterPale);
+    cairo_fill(cr);
+}
+
 void waterSplash(cairo_t* cr, int frame) {
-    const double cx = 32, cy = 34;
-    const double outline = 2.6;  // about 1.5 px once drawn 38.4 px wide
+    const double cx = 32, cy = 32;
+    const double outline = 3.4;  // 2 px once drawn 38.4 px wide
     const double alpha = burstAlpha(frame);
     cairo_push_group(cr);
-    if (frame == 0) {
-        // Impact: a wide flat slap of water with a crown of three spikes.
+    // The first frame is the one that stays (0.3 s): the drop flattening on what it hit, water
+    // bursting out of it in lobes round a white-hot core, the first drops leaving.
+    const double p = frame / 7.0;
+    const double grow = 1.0 + 0.35 * std::sqrt(p);
+    const double body = (frame == 0 ? 1.0 : 0.85 * (1.0 - p) + 0.15);
+    if (body > 0.2) {
         draw::shaded(
-            cr, [&](cairo_t* c) { draw::ellipse(c, cx, cy + 4, 19, 9); }, palette::water, palette::water.darker(0.15),
-            palette::waterPale, outline, 2.0);
-        for (int i = -1; i <= 1; ++i) {
-            const double x = cx + i * 10;
-            cairo_move_to(cr, x - 4, cy + 1);
-            cairo_curve_to(cr, x - 3, cy - 9, x + i * 2 - 1, cy - 14, x + i * 3, cy - 17);
-            cairo_curve_to(cr, x + i * 2 + 2, cy - 12, x + 4, cy - 6, x + 4, cy + 1);
-            cairo_close_path(cr);
-            draw::fillOutlined(cr, palette::waterLight, outline * 0.8);
-        }
-        draw::ellipse(cr, cx - 6, cy + 1, 5, 2);
-        draw::colour(cr, palette::white, 0.8);
+            cr, [&](cairo_t* c) { splatPath(c, cx, cy, 11.0 * body * grow, 22.0 * body * grow, 7, 0.2 + p); },
+            palette::water, palette::water.darker(0.3), palette::waterLight, outline, 2.0);
+        draw::ellipse(cr, cx, cy, 8.5 * body, 8.0 * body);
+        draw::colour(cr, palette::waterPale);
         cairo_fill(cr);
-    } else {
-        const double p = frame / 7.0;
-        const double spread = 8.0 + 18.0 * std::sqrt(p);
-        // A thinning ring of water where the drop hit.
-        cairo_set_line_width(cr, 5.0 * (1.0 - p) + 1.0);
-        draw::ellipse(cr, cx, cy, spread * 0.8, spread * 0.8);
-        draw::colour(cr, palette::waterLight, 0.7 * (1.0 - p));
-        cairo_stroke(cr);
-        for (int i = 0; i < 8; ++i) {
-            const double a = i * M_PI / 4.0 + 0.3;
-            const double r = 5.2 - 2.6 * p;
-            const double dx = std::cos(a), dy = std::sin(a);
-            const double bx = cx + spread * dx, by = cy + spread * dy;
-            // Teardrops pointing where they fly from.
-            cairo_save(cr);
-            cairo_translate(cr, bx, by);
-            cairo_rotate(cr, a);
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, 0, 0, r, -M_PI / 2, M_PI / 2);
-            cairo_curve_to(cr, -r * 0.8, r, -r * 1.8, r * 0.3, -r * 2.4, 0);
-            cairo_curve_to(cr, -r * 1.8, -r * 0.3, -r * 0.8, -r, 0, -r);
-            cairo_close_path(cr);
-            cairo_restore(cr);
-            draw::fillOutlined(cr, i % 2 ? palette::water : palette::waterLight, outline * 0.8);
-            draw::ellipse(cr, bx - r * 0.3, by - r * 0.3, r * 0.3, r * 0.3);
-            draw::colour(cr, palette::white, 0.9);
-            cairo_fill(cr);
-        }
+        draw::ellipse(cr, cx - 2.5 * body, cy - 2.5 * body, 4.0 * body, 3.2 * body);
+        draw::colour(cr, palette::white);
+        cairo_fill(cr);
+    }
+    // Drops flying out, farther and smaller each frame.
+    const double spread = 22.0 + 6.0 * std::sqrt(p);
+    const int drops = 7;
+    for (int i = 0; i < drops; ++i) {
+        const double a = 0.2 + (i + 0.5) * 2.0 * M_PI / drops;
+        const double r = (frame == 0 ? 3.6 : 4.4 - 2.0 * p);
+        flungDrop(cr, cx + spread * std::cos(a), cy + spread * std::sin(a), a, r, outline * 0.75);
     }
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, alpha);
@@ -287,28 +295,28 @@ Image drawExplosionSheet() {
 Image drawProjectile() {
     Image img(32, 32);
     Canvas cr(img);
-    const double outline = 3.2;  // about 1 px at the 9.6 px the drop is drawn
-    // Spray trailing behind the drop.
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int i = 0; i < 2; ++i) {
-        cairo_move_to(cr, 3 + i * 2, 12.5 + i * 7);
-        cairo_line_to(cr, 10 + i * 2, 12.5 + i * 7);
-        cairo_set_line_width(cr, 2.2);
-        draw::colour(cr, palette::waterLight, 0.8);
-        cairo_stroke(cr);
-    }
-    draw::shaded(
-        cr,
-        [](cairo_t* c) {
-            cairo_new_sub_path(c);
-            cairo_arc(c, 19.5, 16, 8.5, -M_PI / 2, M_PI / 2);
-            cairo_curve_to(c, 14, 24.5, 9, 19, 5.5, 16);
-            cairo_curve_to(c, 9, 13, 14, 7.5, 19.5, 7.5);
-            cairo_close_path(c);
-        },
-        palette::water, palette::water.darker(0.2), palette::waterPale, outline, 2.0);
-    draw::ellipse(cr, 20, 12.5, 3.0, 2.2);
-    draw::colour(cr, palette::white, 0.95);
+    // Drawn 9.6 px wide: a fat drop filling its square, a thick dark rim, a pale core and a
+    // white glint, so it reads on grass and on earth alike once shrunk.
+    const double outline = 8.0;  // 2.4 px drawn: thinner blurs into the ground once shrunk
+    auto drop = [](cairo_t* c) {
+        cairo_new_sub_path(c);
+        cairo_arc(c, 19.0, 16.0, 8.5, -M_PI / 2, M_PI / 2);
+        cairo_curve_to(c, 13.0, 24.5, 8.5, 19.5, 4.5, 16.0);
+        cairo_curve_to(c, 8.5, 12.5, 13.0, 7.5, 19.0, 7.5);
+        cairo_close_path(c);
+    };
+    drop(cr);
+    cairo_set_line_width(cr, outline);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    draw::colour(cr, palette::outline);
+    cairo_stroke_preserve(cr);
+    draw::colour(cr, palette::water);
+    cairo_fill(cr);
+    draw::ellipse(cr, 18.5, 16.0, 5.5, 4.5);
+    draw::colour(cr, palette::waterPale);
+    cairo_fill(cr);
+    draw::ellipse(cr, 17.0, 14.0, 3.0, 2.4);
+    draw::colour(cr, palette::white);
     cairo_fill(cr);
     return img;
 }
