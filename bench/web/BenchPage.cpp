@@ -49,7 +49,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int benchActiveGrunts() {
 }
 
 int main() {
-    GroundCache::enabled = EM_ASM_INT(return Module.groundCopy ? 1 : 0;) != 0;
+    // The ground as the page keeps it: a copy unless the page turns it off.
+    GroundCache::enabled = EM_ASM_INT(return Module.groundCopy == false ? 0 : 1;) != 0;
     SDL_Init(SDL_INIT_VIDEO);
     setUpMixer();
     if (!SDL_SetVideoMode(1024, 768, 32, SDL_OPENGL)) return 1;
