@@ -25,6 +25,10 @@ PACKAGE_PACKAGES=(debhelper dpkg-dev fakeroot lintian)
 # What scripts/web needs on top of the build packages (which generate the assets natively):
 # the compiler that builds the game into a web page.
 WEB_PACKAGES=(emscripten)
+# The browser tests on top: Debian's chromium, driven from node and npm (tests/web), which
+# come with the machine where it has them (a node of its own bundles npm).
+WEB_TEST_PACKAGES=(chromium)
+WEB_TEST_NODE_PACKAGES=(nodejs npm)
 
 # The benchmark's own needs (not part of the test pass).
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth gnuplot-nox)

@@ -22,6 +22,16 @@
 //                                         the 96-pixel sludge burst (top row of BOOMS) and of
 //                                         the 32-pixel glitched death (a slice of the GRUNTS
 //                                         sheet), at most 99 each
+//   shotprobe channels A B X Y W H [MASK] mean absolute difference of the two shots there, each
+//                                         channel on its own: "red green blue"; with MASK, an
+//                                         image stretched over the region, only where it is
+//                                         opaque (a sprite compared without what lies under it)
+//   shotprobe bounds A B LIMIT X Y W H    the box "x0 y0 x1 y1" (inclusive, drawing
+//                                         coordinates) of the pixels whose channels differ by
+//                                         more than LIMIT on average; status 1 when none do
+//   shotprobe grunt SHOT GRUNTS X Y W H   how closely the region shows a walking grunt: the
+//                                         best mean difference of any of the 16 walking frames
+//                                         of the GRUNTS sheet at 32 pixels, at most 99
 // Differences are on the 0..255 scale. Exit status 2 on bad arguments or unreadable files.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -379,6 +389,76 @@ int death(char** argv) {
     std::printf("%.2f %.2f\n", burst, glitch);
     return 0;
 }
+
+int channels(char** argv, const char* maskPath) {
+    Picture a, b, mask;
+    Region r;
+    if (!loadPair(argv, a, b, r) || (maskPath && !load(maskPath, mask))) return 2;
+    const double w = r.x1 - r.x0, h = r.row1 - r.row0;
+    double sr = 0, sg = 0, sb = 0, n = 0;
+    for (int y = r.row0; y < r.row1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            if (maskPath) {
+                const double s0 = (x - r.x0) / w, s1 = (x + 1 - r.x0) / w;
+                const double t1 = 1 - (y - r.row0) / h, t0 = 1 - (y + 1 - r.row0) / h;
+                if (mask.area(s0, s1, t0, t1).a < 0.9) continue;
+            }
+            sr += std::fabs(a.at(x, y).r - b.at(x, y).r);
+            sg += std::fabs(a.at(x, y).g - b.at(x, y).g);
+            sb += std::fabs(a.at(x, y).b - b.at(x, y).b);
+            n += 1;
+        }
+    if (n == 0) {
+        std::fprintf(stderr, "shotprobe: %s has no opaque pixel\n", maskPath);
+        return 2;
+    }
+    std::printf("%.2f %.2f %.2f\n", sr / n, sg / n, sb / n);
+    return 0;
+}
+
+// A faint shape (the reach disc is drawn at a tenth of full red) changes pixels by only a
+// few levels, so the caller names the limit.
+int bounds(char** argv) {
+    Picture a, b;
+    Region r;
+    if (!load(argv[0], a) || !load(argv[1], b) || !region(a, argv + 3, r)) return 2;
+    if (a.w != b.w || a.h != b.h) {
+        std::fprintf(stderr, "shotprobe: %s and %s differ in size\n", argv[0], argv[1]);
+        return 2;
+    }
+    const double limit = std::atof(argv[2]);
+    int x0 = r.x1, x1 = -1, row0 = r.row1, row1 = -1;
+    for (int y = r.row0; y < r.row1; ++y)
+        for (int x = r.x0; x < r.x1; ++x)
+            if (channelDiff(a.at(x, y), b.at(x, y)) > limit) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                row0 = std::min(row0, y);
+                row1 = std::max(row1, y);
+            }
+    if (x1 < 0) return 1;
+    std::printf("%d %d %d %d\n", x0, SCREEN_H - 1 - row1, x1, SCREEN_H - 1 - row0);
+    return 0;
+}
+
+int grunt(char** argv) {
+    Picture shot, grunts;
+    Region r;
+    if (!load(argv[0], shot) || !load(argv[1], grunts) || !region(shot, argv + 2, r)) return 2;
+    const Picture half = halved(shot);
+    // The sheet holds four walking frames (columns) for each of four directions (rows), drawn
+    // with the same inset texture coordinates as the game.
+    double best = 99;
+    for (int dir = 0; dir < 4; ++dir)
+        for (int frame = 0; frame < 4; ++frame) {
+            const double s0 = frame / 4.0 + 0.001, s1 = frame / 4.0 + 0.25 - 0.001;
+            const double t1 = 1.0 - dir / 4.0 - 0.003, t0 = 1.0 - dir / 4.0 - 0.25 + 0.01;
+            best = std::min(best, bestPlacement(shot, half, r, spriteOf(grunts, s0, s1, t0, t1, 32),
+                                                spriteOf(grunts, s0, s1, t0, t1, 16), 32));
+        }
+    std::printf("%.2f\n", best);
+    return 0;
+}
 }
 
 int main(int argc, char** argv) {
@@ -390,9 +470,13 @@ int main(int argc, char** argv) {
     if (cmd == "moving" && argc == 8) return moving(argv + 2);
     if (cmd == "money" && argc == 5) return money(argv + 2);
     if (cmd == "death" && argc == 9) return death(argv + 2);
+    if (cmd == "channels" && (argc == 8 || argc == 9)) return channels(argv + 2, argc == 9 ? argv[8] : nullptr);
+    if (cmd == "bounds" && argc == 9) return bounds(argv + 2);
+    if (cmd == "grunt" && argc == 8) return grunt(argv + 2);
     std::fprintf(stderr,
                  "usage: shotprobe mean SHOT X Y W H | diff A B X Y W H | changed A B X Y W H | "
                  "match SHOT IMAGE X Y W H | "
-                 "moving A B X Y W H | money SHOT DIGITS PANEL | death SHOT GRUNTS BOOMS X Y W H\n");
+                 "moving A B X Y W H | money SHOT DIGITS PANEL | death SHOT GRUNTS BOOMS X Y W H | "
+                 "channels A B X Y W H [MASK] | bounds A B LIMIT X Y W H | grunt SHOT GRUNTS X Y W H\n");
     return 2;
 }

@@ -1,0 +1,72 @@
+// The page's benchmark build: the game as the page runs it (the same start-up, frame and
+// main loop), with a crowd set up before the first frame when the page asks for one
+// (Module.benchGrunts): that many grunts on a ring of 250 px around the tower, walking in,
+// as in the desktop crowd curve.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <emscripten.h>
+
+#include <cmath>
+#include <cstddef>
+
+#include "Game/Game.h"
+#include "Game/GroundCache.h"
+#include "MainLoop.h"
+#include "Tessik.h"
+#include "sdlglutils.h"
+#include "support/GameProbe.h"
+
+namespace {
+
+Game* game = nullptr;
+
+void ring(Game& g, std::size_t grunts, double radius) {
+    g.setIsInTitleScreen(false);
+    g.startNewWave();
+    // Copied from a grunt the game made itself.
+    GameProbe::time(g) = static_cast<double>(g.getWaves()[1].getEnnmisNumber()) + 0.5;
+    g.update(0.02);
+    const Ennemi grunt = g.getWaves()[1].getEnnemisInGame().front();
+    Wave crowd(1.0);
+    crowd.addEnnemi(grunt, static_cast<unsigned int>(grunts));
+    const Vecteur2D tower = g.getTower().getPos();
+    for (std::size_t i = 0; i < grunts; ++i) {
+        const double a = 2 * M_PI * static_cast<double>(i) / static_cast<double>(grunts);
+        crowd.spawnEnnemi(Vecteur2D(tower[0] + radius * std::cos(a), tower[1] + radius * std::sin(a)));
+    }
+    GameProbe::waves(g)[1] = crowd;
+    GameProbe::time(g) = 0;
+}
+
+}
+
+// Grunts still walking, for the benchmark to check that the crowd lasted the measurement.
+extern "C" EMSCRIPTEN_KEEPALIVE int benchActiveGrunts() {
+    int n = 0;
+    if (game)
+        for (const Ennemi& e : game->getWaves()[game->getCurrentWave()].getEnnemisInGame()) n += e.getIsActivate();
+    return n;
+}
+
+int main() {
+    // The ground as the page keeps it: a copy unless the page turns it off.
+    GroundCache::enabled = EM_ASM_INT(return Module.groundCopy == false ? 0 : 1;) != 0;
+    SDL_Init(SDL_INIT_VIDEO);
+    setUpMixer();
+    if (!SDL_SetVideoMode(1024, 768, 32, SDL_OPENGL)) return 1;
+    game = new Game(1024, 768);
+    loadSounds();
+    playTitleMusic();
+    const int grunts = EM_ASM_INT(return Module.benchGrunts | 0;);
+    if (grunts > 0) ring(*game, static_cast<std::size_t>(grunts), 250);
+
+    static LoopState state;
+    static Uint32 last = SDL_GetTicks();
+    static const GLuint pause = loadTexture("Assets/img/PauseButton_64.png", true);
+    static const FrameClock clock = MainLoop::clock();
+    MainLoop::run([] {
+        runFrame(state, *game, nullptr, pause, last, clock);
+        return state.continuer;
+    });
+    return 0;
+}
