@@ -413,16 +413,11 @@ TEST(Assets, BottleContentFillsExactlyTheCalibratedRows) {
     EXPECT_EQ(maxAlpha(p, 0, 0, p.width(), h - 805), 0) << "no liquid over the full line";
 }
 
-// Through the game's loader and GL: the gauge drawn at 64 × 512 tinted blue shows water up to
-// 803/1024 of its height and none above.
-TEST(Assets, DrawnBottleGaugeShowsTheFullLevelWhereTheHudExpectsIt) {
-    testsupport::openWindow();
-    const GLuint content = loadTexture(assetPath("img/BottleContent_128x1024.png").c_str(), true);
-    ASSERT_NE(content, 0u);
-    testsupport::beginFrame();
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, content);
-    glColor4d(0, 0, 1, 1);
+namespace {
+
+// A bottle picture bound and drawn as the HUD draws the gauge, 64 × 512 at the origin.
+void drawGaugeQuad(GLuint texture) {
+    glBindTexture(GL_TEXTURE_2D, texture);
     glBegin(GL_QUADS);
     glTexCoord2d(0, 0);
     glVertex2d(0, 0);
@@ -433,6 +428,20 @@ TEST(Assets, DrawnBottleGaugeShowsTheFullLevelWhereTheHudExpectsIt) {
     glTexCoord2d(0, 1);
     glVertex2d(0, 512);
     glEnd();
+}
+
+}
+
+// Through the game's loader and GL: the gauge drawn at 64 × 512 tinted blue shows water up to
+// 803/1024 of its height and none above.
+TEST(Assets, DrawnBottleGaugeShowsTheFullLevelWhereTheHudExpectsIt) {
+    testsupport::openWindow();
+    const GLuint content = loadTexture(assetPath("img/BottleContent_128x1024.png").c_str(), true);
+    ASSERT_NE(content, 0u);
+    testsupport::beginFrame();
+    glEnable(GL_TEXTURE_2D);
+    glColor4d(0, 0, 1, 1);
+    drawGaugeQuad(content);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
     glColor4d(1, 1, 1, 1);
@@ -453,28 +462,15 @@ TEST(Assets, DrawnBottleMarksCarryNumbersThatReadOverBlueAndRed) {
     const GLuint frame = loadTexture(assetPath("img/BottleGauge_128x1024.png").c_str(), true);
     ASSERT_NE(content, 0u);
     ASSERT_NE(frame, 0u);
-    auto quad = [](GLuint texture) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glBegin(GL_QUADS);
-        glTexCoord2d(0, 0);
-        glVertex2d(0, 0);
-        glTexCoord2d(1, 0);
-        glVertex2d(64, 0);
-        glTexCoord2d(1, 1);
-        glVertex2d(64, 512);
-        glTexCoord2d(0, 1);
-        glVertex2d(0, 512);
-        glEnd();
-    };
     for (const bool polluted : {false, true}) {
         SCOPED_TRACE(polluted ? "red" : "blue");
         testsupport::beginFrame();
         testsupport::fillScreen(0x6f / 255.0, 0xbf / 255.0, 0x4a / 255.0);
         glEnable(GL_TEXTURE_2D);
         glColor4d(polluted ? 1 : 0, 0, polluted ? 0 : 1, 1);
-        quad(content);
+        drawGaugeQuad(content);
         glColor4d(1, 1, 1, 1);
-        quad(frame);
+        drawGaugeQuad(frame);
         glBindTexture(GL_TEXTURE_2D, 0);
         glDisable(GL_TEXTURE_2D);
         for (int units = 20; units <= 80; units += 20) {
@@ -800,7 +796,11 @@ TEST(Assets, WaveNumberIsOneClosedBadgeShowingNoBareGroundOnTheLostScreenOrTheRe
         }
         auto lum = [&](int x, int y) { return luminance(at(shown, x, y)); };
         int openEdge = 0, openFrame = 0;
-        for (int y = 556; y <= 661; ++y) openEdge += (lum(586, y) >= 90) + (lum(713, y) >= 90);
+        // Each end of the badge is one texel of the strip: dark in one of its two outer
+        // pixels, as each rasterizer blends the texel with its neighbours (softpipe lets the
+        // map into the outermost one at places).
+        auto openAt = [&](int outer, int inner, int y) { return std::min(lum(outer, y), lum(inner, y)) >= 90; };
+        for (int y = 556; y <= 661; ++y) openEdge += openAt(586, 587, y) + openAt(713, 712, y);
         for (int x = 590; x <= 710; ++x) {
             openEdge += lum(x, 546) >= 90;
             // The join between the two windows is dark, not orange.
