@@ -1,4 +1,4 @@
-// Times the page in headless chromium (software WebGL): the game's frames per second
+// Times the page in headless chromium (software WebGL): the main loop's frames per second
 // over 10 s at the title screen, at wave 1 and with a crowd of grunts (the bench page), and
 // the time from opening the page to its first frame of the title screen. Prints one JSON
 // object per measurement.
@@ -21,40 +21,39 @@ const browser = await chromium.launch({
   chromiumSandbox: !asRoot,
 });
 
+const frameNumber = (page) => page.evaluate(() => Browser.mainLoop.currentFrameNumber);
+
 // Opens a page, clicks its cover as soon as it shows and waits for the first frame.
 async function open(url, init, arg) {
   const page = await browser.newPage({ viewport: { width: 1600, height: 1000 } });
   if (init) await page.addInitScript(init, arg);
   await page.goto(url);
   await page.locator('#cover').click({ timeout: 120000 });
-  await page.waitForFunction(() => typeof Module !== 'undefined' && Module._mainLoopFrames?.() > 0, null, {
+  await page.waitForFunction(() => typeof Browser !== 'undefined' && Browser.mainLoop.currentFrameNumber > 0, null, {
     timeout: 120000,
   });
   return page;
 }
 
-// The game's frames over SECONDS of the page's own clock, the animation frames the browser
-// gave the page meanwhile (of which the game's frame runs on those that find 20 ms owed), and
-// the median and 95th percentile of the script time of one game frame: what is left of the
-// 20 ms is the headroom.
+// Frames the main loop ran over SECONDS of the page's own clock, and the median and 95th
+// percentile of the script time of one frame (the game's frame as the loop calls it): what
+// is left of the 20 ms is the headroom, whatever the timer adds between frames.
 async function fps(page) {
   const start = await page.evaluate(() => {
     window.benchTimes = [];
     const runIter = Browser.mainLoop.runIter;
     Browser.mainLoop.runIter = function (frame) {
-      const before = Module._mainLoopFrames();
       const t = performance.now();
       runIter.call(this, frame);
-      if (Module._mainLoopFrames() !== before) window.benchTimes.push(performance.now() - t);
+      window.benchTimes.push(performance.now() - t);
     };
-    return [performance.now(), Module._mainLoopFrames(), Browser.mainLoop.currentFrameNumber];
+    return [performance.now(), Browser.mainLoop.currentFrameNumber];
   });
   await page.waitForTimeout(SECONDS * 1000);
-  const end = await page.evaluate(() => [performance.now(), Module._mainLoopFrames(), Browser.mainLoop.currentFrameNumber]);
+  const end = await page.evaluate(() => [performance.now(), Browser.mainLoop.currentFrameNumber]);
   const times = (await page.evaluate(() => window.benchTimes)).sort((a, b) => a - b);
   const at = (q) => Number(times[Math.min(times.length - 1, Math.floor(q * times.length))].toFixed(2));
-  const rate = (i) => Number((((end[i] - start[i]) * 1000) / (end[0] - start[0])).toFixed(1));
-  return { fps: rate(1), animationFps: rate(2), frameMs: at(0.5), frameMs95: at(0.95) };
+  return { fps: Number((((end[1] - start[1]) * 1000) / (end[0] - start[0])).toFixed(1)), frameMs: at(0.5), frameMs95: at(0.95) };
 }
 
 const load = () => loadavg().map((l) => l.toFixed(2)).join(' ');

@@ -108,11 +108,11 @@ async function waitFor(seconds, what, check) {
   }
 }
 
-// Waits until the game has run a few more frames, so that input sent before has been
-// handled and drawn (the page's animation frames outnumber the game's).
+// Waits until the game's main loop has run a few more frames, so that input sent before
+// has been handled and drawn.
 async function settle(frames = 3) {
-  const now = await page.evaluate(() => Module._mainLoopFrames());
-  await page.waitForFunction((n) => Module._mainLoopFrames() >= n, now + frames, { timeout: 30000 });
+  const now = await page.evaluate(() => Browser.mainLoop.currentFrameNumber);
+  await page.waitForFunction((n) => Browser.mainLoop.currentFrameNumber >= n, now + frames, { timeout: 30000 });
 }
 
 // A mouse point of points.txt on the canvas. The browser reports the mouse in whole CSS
