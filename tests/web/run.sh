@@ -48,4 +48,4 @@ done
 echo "== web: the page in headless chromium at $url"
 cd "$here" && QUOLT_WEB_URL=$url QUOLT_DESKTOP_SHOTS="$desktops" QUOLT_WEB_SHOTS="$work/page" \
     PROBE="$build/tests/shotprobe" ASSETS="$build/Assets" \
-    node --test --test-reporter=spec page.test.mjs
+    node --test --test-reporter=tap page.test.mjs
