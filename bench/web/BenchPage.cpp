@@ -6,46 +6,23 @@
 #include <SDL_mixer.h>
 #include <emscripten.h>
 
-#include <cmath>
 #include <cstddef>
 
+#include "BenchScenes.h"
 #include "Game/Game.h"
 #include "Game/GroundCache.h"
 #include "MainLoop.h"
 #include "Tessik.h"
 #include "sdlglutils.h"
-#include "support/GameProbe.h"
 
 namespace {
 
 Game* game = nullptr;
-
-void ring(Game& g, std::size_t grunts, double radius) {
-    g.setIsInTitleScreen(false);
-    g.startNewWave();
-    // Copied from a grunt the game made itself.
-    GameProbe::time(g) = static_cast<double>(g.getWaves()[1].getEnnmisNumber()) + 0.5;
-    g.update(0.02);
-    const Ennemi grunt = g.getWaves()[1].getEnnemisInGame().front();
-    Wave crowd(1.0);
-    crowd.addEnnemi(grunt, static_cast<unsigned int>(grunts));
-    const Vecteur2D tower = g.getTower().getPos();
-    for (std::size_t i = 0; i < grunts; ++i) {
-        const double a = 2 * M_PI * static_cast<double>(i) / static_cast<double>(grunts);
-        crowd.spawnEnnemi(Vecteur2D(tower[0] + radius * std::cos(a), tower[1] + radius * std::sin(a)));
-    }
-    GameProbe::waves(g)[1] = crowd;
-    GameProbe::time(g) = 0;
-}
-
 }
 
 // Grunts still walking, for the benchmark to check that the crowd lasted the measurement.
 extern "C" EMSCRIPTEN_KEEPALIVE int benchActiveGrunts() {
-    int n = 0;
-    if (game)
-        for (const Ennemi& e : game->getWaves()[game->getCurrentWave()].getEnnemisInGame()) n += e.getIsActivate();
-    return n;
+    return game ? static_cast<int>(benchscenes::activeGrunts(*game)) : 0;
 }
 
 int main() {
@@ -58,7 +35,7 @@ int main() {
     loadSounds();
     playTitleMusic();
     const int grunts = EM_ASM_INT(return Module.benchGrunts | 0;);
-    if (grunts > 0) ring(*game, static_cast<std::size_t>(grunts), 250);
+    if (grunts > 0) benchscenes::ring(*game, static_cast<std::size_t>(grunts), 250);
 
     static LoopState state;
     static Uint32 last = SDL_GetTicks();

@@ -54,7 +54,7 @@ bool GroundCache::enabled = true;
 GroundCache::GroundCache(double mapWidth, double mapHeight)
     : m_mapWidth(mapWidth), m_mapHeight(mapHeight), m_texture(0), m_textureWidth(0), m_textureHeight(0), m_taken(false),
       m_sheet(0), m_colour{0, 0, 0, 0}, m_viewport{0, 0, 0, 0}, m_checkedSheet(0), m_checkedOpaque(false),
-      m_released(false) {}
+      m_released(!enabled) {}
 
 GroundCache::~GroundCache() {
     if (m_texture) glDeleteTextures(1, &m_texture);
@@ -107,7 +107,7 @@ bool GroundCache::copyable(GLuint sheet, GLfloat colour[4], GLint viewport[4]) {
 bool GroundCache::drawKept(const Map& map, GLuint sheet) {
     GLfloat colour[4];
     GLint viewport[4];
-    if (!enabled || !m_taken || !copyable(sheet, colour, viewport) || sheet != m_sheet || map != m_map ||
+    if (!m_taken || !copyable(sheet, colour, viewport) || sheet != m_sheet || map != m_map ||
         !std::equal(colour, colour + 4, m_colour) || !std::equal(viewport, viewport + 4, m_viewport))
         return false;
 
@@ -155,7 +155,7 @@ bool GroundCache::allocate(GLsizei width, GLsizei height) {
 void GroundCache::keep(const Map& map, GLuint sheet) {
     GLfloat colour[4];
     GLint viewport[4];
-    if (!enabled || m_released || !copyable(sheet, colour, viewport)) return;
+    if (m_released || !copyable(sheet, colour, viewport)) return;
 
     if (!m_texture && !framebufferHolds()) {
         release();

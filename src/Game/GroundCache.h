@@ -25,8 +25,8 @@ public:
     // first where it may not.
     ~GroundCache();
 
-    // Off: every frame draws the tiles, for renderers on which taking and drawing the copy
-    // costs more than the tiles themselves.
+    // Off: the caches made from then on keep no copy, and every frame draws the tiles, for
+    // renderers on which taking and drawing the copy costs more than the tiles themselves.
     static bool enabled;
 
     // Draws the kept copy when it shows `map` drawn from `sheet` in the current state; false
@@ -59,7 +59,7 @@ private:
     GLint m_viewport[4];
     GLuint m_checkedSheet;  // the sheet whose opacity m_checkedOpaque tells
     bool m_checkedOpaque;
-    bool m_released;  // no copy is kept any more: released, or it cannot stand here
+    bool m_released;  // no copy is kept any more: switched off, released, or it cannot stand here
 };
 
 #endif

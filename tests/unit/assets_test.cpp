@@ -370,16 +370,7 @@ TEST(Assets, DrawnDropSplashAndPauseStandOutOverWhatLiesBehind) {
             const double x = 300.37, y = 200.61;
             glEnable(GL_TEXTURE_2D);
             glBindTexture(GL_TEXTURE_2D, texture);
-            glBegin(GL_QUADS);
-            glTexCoord2d(c.s0, c.t0);
-            glVertex2d(x, y);
-            glTexCoord2d(c.s1, c.t0);
-            glVertex2d(x + c.size, y);
-            glTexCoord2d(c.s1, c.t1);
-            glVertex2d(x + c.size, y + c.size);
-            glTexCoord2d(c.s0, c.t1);
-            glVertex2d(x, y + c.size);
-            glEnd();
+            drawTexturedQuad(x, y, x + c.size, y + c.size, c.s0, c.t0, c.s1, c.t1);
             glBindTexture(GL_TEXTURE_2D, 0);
             glDisable(GL_TEXTURE_2D);
             int light = 0, dark = 0;
@@ -418,16 +409,7 @@ namespace {
 // A bottle picture bound and drawn as the HUD draws the gauge, 64 × 512 at the origin.
 void drawGaugeQuad(GLuint texture) {
     glBindTexture(GL_TEXTURE_2D, texture);
-    glBegin(GL_QUADS);
-    glTexCoord2d(0, 0);
-    glVertex2d(0, 0);
-    glTexCoord2d(1, 0);
-    glVertex2d(64, 0);
-    glTexCoord2d(1, 1);
-    glVertex2d(64, 512);
-    glTexCoord2d(0, 1);
-    glVertex2d(0, 512);
-    glEnd();
+    drawTexturedQuad(0, 0, 64, 512);
 }
 
 }
