@@ -8,8 +8,7 @@
   var bar = document.getElementById('bar');
   var fill = document.getElementById('fill');
   var stage = document.getElementById('stage');
-  var title = document.querySelector('h1');
-  var footer = document.querySelector('footer');
+  var play = document.getElementById('play');
   var failed = false;
 
   function say(text) {
@@ -79,29 +78,30 @@
     say('Thanks for playing: reload to play again');
   };
 
-  // The largest 4:3 size that fits beside the title and the line below, in whole CSS pixels.
+  // The largest 4:3 size that fits the room the page's layout leaves the game, in whole CSS
+  // pixels.
   function fit() {
     var full = document.fullscreenElement === stage;
     var frame = full ? 0 : stage.offsetWidth - stage.clientWidth;
-    var around = full ? 0 : [title, bar, status, footer].reduce(function(sum, element) {
-      var style = getComputedStyle(element);
-      return sum + element.offsetHeight + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
-    }, 0);
-    var width = Math.max(320, window.innerWidth - frame - (full ? 0 : 16));
-    var height = Math.max(240, window.innerHeight - frame - around);
+    var width = Math.max(320, (full ? window.innerWidth : play.clientWidth) - frame);
+    var height = Math.max(240, (full ? window.innerHeight : play.clientHeight) - frame);
     var scale = Math.min(width / 1024, height / 768);
     canvas.style.width = Math.floor(1024 * scale) + 'px';
     canvas.style.height = Math.floor(768 * scale) + 'px';
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
+  // The room changes with the page's lettering too, once its font has loaded.
+  new ResizeObserver(fit).observe(play);
   fit();
   // Opening the game's window sets the canvas back to its own size.
   Module.postRun = Module.postRun || [];
   Module.postRun.push(fit);
 
+  // While the keys' buttons show, full screen keeps them at hand: it takes the whole page.
   document.getElementById('fullscreen').addEventListener('click', function() {
-    if (stage.requestFullscreen) stage.requestFullscreen().then(function() { canvas.focus(); }, function() {});
+    var target = document.getElementById('pause').getClientRects().length ? document.documentElement : stage;
+    if (target.requestFullscreen) target.requestFullscreen().then(function() { canvas.focus(); }, function() {});
   });
   canvas.addEventListener('mousedown', function() { canvas.focus(); });
 
@@ -129,14 +129,18 @@
 
   // Browser.calculateMouseEvent scales by canvas width / box width, a rounded ratio that can
   // put a pointer exactly on a pixel's edge one pixel short; multiplying first is exact there.
+  // The mouse events SDL makes of touches are no browser events: they carry the finger's
+  // clientX and clientY as pageX and pageY (the same while the page is not scrolled).
   Module.preRun.push(function() {
     var calculate = Browser.calculateMouseEvent;
     Browser.calculateMouseEvent = function(event) {
       calculate(event);
       if (Browser.pointerLock || event.type.indexOf('touch') === 0) return;
       var rect = canvas.getBoundingClientRect();
-      Browser.mouseX = (event.clientX - rect.left) * canvas.width / rect.width;
-      Browser.mouseY = (event.clientY - rect.top) * canvas.height / rect.height;
+      var x = 'clientX' in event ? event.clientX : event.pageX;
+      var y = 'clientY' in event ? event.clientY : event.pageY;
+      Browser.mouseX = (x - rect.left) * canvas.width / rect.width;
+      Browser.mouseY = (y - rect.top) * canvas.height / rect.height;
     };
   });
 })();
