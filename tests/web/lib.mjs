@@ -113,15 +113,15 @@ export let page;
 export const problems = [];
 let shotN = 0;
 
-// Starts the engine of QUOLT_BROWSER.
-export async function launch() {
+// Starts the engine of QUOLT_BROWSER; Firefox with the prefs firefoxPrefs besides its own.
+export async function launch({ firefoxPrefs = {} } = {}) {
   browser =
     ENGINE === 'firefox'
       ? await puppeteer.launch({
           browser: 'firefox',
           executablePath: onPath('firefox-esr', 'FIREFOX'),
           headless: true,
-          extraPrefsFirefox: FIREFOX_PREFS,
+          extraPrefsFirefox: { ...FIREFOX_PREFS, ...firefoxPrefs },
           env: { ...process.env, MOZ_WEBGL_FORCE_EGL: '1' },
         })
       : await puppeteer.launch({ browser: 'chrome', executablePath: onPath('chromium', 'CHROMIUM'), headless: true, args: CHROMIUM_ARGS });
@@ -131,10 +131,15 @@ export async function launch() {
 // Opens URL (the page by default) in a new tab of VIEWPORT (puppeteer's viewport: width,
 // height, deviceScaleFactor, isMobile, hasTouch), with the canvas's drawing buffer kept from
 // one frame to the next so that it can be read, and its problems collected. Launches the
-// engine first if need be. The tab becomes the one the helpers here play.
-export async function openPage({ url = PAGE_URL, viewport = { width: 1600, height: 1000, deviceScaleFactor: 1 } } = {}) {
+// engine first if need be, with firefoxPrefs (see launch()). The tab becomes the one the
+// helpers here play.
+export async function openPage({
+  url = PAGE_URL,
+  viewport = { width: 1600, height: 1000, deviceScaleFactor: 1 },
+  firefoxPrefs,
+} = {}) {
   mkdirSync(SHOTS, { recursive: true });
-  if (!browser) await launch();
+  if (!browser) await launch({ firefoxPrefs });
   page = await browser.newPage();
   await page.setViewport(viewport);
   await page.evaluateOnNewDocument(() => {
