@@ -7,7 +7,7 @@ import { after, before, test } from 'node:test';
 import {
   BEAMS, COUNTER, PAUSE, POINTS, SHOP, TOWER, WHOLE, GRUNT,
   clickAt, close, eachDesktop, frame, hidden, img, money, mouseDown, mouseUp, moveTo, numbers, onTitle, openPage,
-  pauseGone, pauseShown, press, probe, problems, sameAsDesktop, settle, shopShown, shown, textOf, until, waitFor,
+  page, pauseGone, pauseShown, press, probe, problems, sameAsDesktop, settle, shopShown, shown, textOf, until, waitFor,
 } from './lib.mjs';
 
 before(() => openPage());
@@ -124,9 +124,19 @@ test('R brings the title screen back', async () => {
   sameAsDesktop(f, 'title-again', 'title frame', WHOLE);
 });
 
-test('Escape ends the game and the page says how to play again', async () => {
+test('Escape in full screen ends the game out of full screen, and the page says how to play again', async () => {
+  const thanks = () => document.getElementById('status').textContent.includes('Thanks for playing: reload to play again');
+  await page.click('#fullscreen');
+  await until(() => document.fullscreenElement === document.getElementById('stage'));
   await press('Escape');
-  await until(() => document.getElementById('status').textContent.includes('Thanks for playing: reload to play again'));
+  // Where the browser takes this Escape to leave full screen (Firefox), the game goes on and
+  // the next Escape ends it; where the game gets it, the page leaves full screen itself.
+  await until(() => !document.fullscreenElement);
+  if (!(await page.evaluate(thanks))) {
+    await settle();
+    await press('Escape');
+  }
+  await until(thanks);
 });
 
 test('no uncaught exception and no console error', () => {
