@@ -21,6 +21,8 @@ test('the cover says "Click to play" and the first click starts the game on its 
   await hidden('#cover');
   const f = await waitFor(60, 'title screen', onTitle);
   sameAsDesktop(f, 'title', 'title frame', WHOLE);
+  // The click is what lets the browser play sound: the game's audio runs from then on.
+  await until(() => SDL.audioContext?.state === 'running' && SDL.audioContext.currentTime > 0);
 });
 
 test('a click leaves the title screen for the playing field', async () => {
