@@ -1,6 +1,6 @@
-// The page where a slip would not show at the one window size page.test.mjs plays it at: the
-// ground a few frames into the game, the mouse at canvas sizes where the browser's own scaling
-// puts the pointer a pixel short, and the frames after Escape.
+// What the steps of page.test.mjs, at its one window size, cannot tell from a working page:
+// the ground a few frames into the game, the mouse at canvas sizes where the browser's own
+// scaling puts the pointer a pixel short, and the frames after Escape.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
@@ -13,7 +13,8 @@ before(() => openPage());
 after(() => close());
 
 // Strips of the map that are grass in every game: the sand patches lie in the corners and
-// round the tower, and nothing else is drawn there on the field before the first wave.
+// round the tower. The HUD leaves them bare; the first grunt, if it has walked in yet, moves
+// a strip's mean colour by a level or two at most.
 const GRASS = [
   ['grass below the tower', [480, 0, 160, 224]],
   ['grass above the tower', [480, 576, 160, 192]],
