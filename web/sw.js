@@ -14,7 +14,7 @@ async function sha256(bytes) {
 // one is stored. 'no-cache' asks the server whether the browser's copy is still current, so
 // the data file the page has just loaded is not downloaded again, and a stale copy is not kept.
 async function fill() {
-  const files = await Promise.all(
+  const results = await Promise.allSettled(
     Object.keys(FILES).map(async (name) => {
       const response = await fetch(name, { cache: 'no-cache' });
       if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
@@ -23,6 +23,11 @@ async function fill() {
       return [name, new Response(body, { headers: { 'Content-Type': response.headers.get('Content-Type') || '' } })];
     }),
   );
+  // Given up only once every answer is in: the browser drops its copy of a file whose
+  // download was cut off, and would download it whole next time.
+  const failed = results.find((result) => result.status === 'rejected');
+  if (failed) throw failed.reason;
+  const files = results.map((result) => result.value);
   const cache = await caches.open(CACHE);
   try {
     await Promise.all(files.map(([name, response]) => cache.put(name, response)));
