@@ -26,8 +26,9 @@ PACKAGE_PACKAGES=(debhelper dpkg-dev fakeroot lintian)
 # the compiler that builds the game into a web page.
 WEB_PACKAGES=(emscripten)
 # The browser tests on top: Debian's chromium and firefox-esr, driven from node and npm
-# (tests/web), which come with the machine where it has them (a node of its own bundles npm).
-WEB_TEST_PACKAGES=(chromium firefox-esr)
+# (tests/web), which come with the machine where it has them (a node of its own bundles npm),
+# and ip, which gives the test of scripts/web --serve --lan a network of its own.
+WEB_TEST_PACKAGES=(chromium firefox-esr iproute2)
 WEB_TEST_NODE_PACKAGES=(nodejs npm)
 
 # The benchmark's own needs (not part of the test pass).
