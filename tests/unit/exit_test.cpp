@@ -38,7 +38,7 @@ void playThen(GlFaults& faults, const SDL_Event& last) {
 struct WayOut {
     const char* name;
     void (*arrange)(GlFaults&);
-    int status;   // SDL_main's
+    int status;   // runGame's
     bool played;  // the window opened and the ground was drawn
 };
 
@@ -61,9 +61,7 @@ std::string joined(const std::vector<std::string>& calls) {
 
 TEST_P(ExitTest, MakesNoGlCallAfterSdlQuit) {
     GetParam().arrange(glFaults());
-    char name[] = "quolt-defense";
-    char* argv[] = {name, nullptr};
-    EXPECT_EQ(SDL_main(1, argv), GetParam().status);
+    EXPECT_EQ(runGame(GroundCache::Copy::Kept), GetParam().status);
 
     EXPECT_TRUE(glFaults().callsAfterQuit.empty()) << joined(glFaults().callsAfterQuit);
     if (GetParam().played) {
@@ -94,4 +92,89 @@ INSTANTIATE_TEST_SUITE_P(
                            false}),
     [](const testing::TestParamInfo<WayOut>& info) { return info.param.name; });
 
+// The reasons not to start, in the order a player needs them: the first that holds is told,
+// with the screen's depth named where SDL could read it.
+TEST(StartUpRefusals, TellsTheFirstReasonThatHolds) {
+    const std::string desktop = "It needs a graphical desktop: check that DISPLAY names a running X server.\n";
+    const std::string screen = "It needs a screen of 15 to 24 bits of colour, unlike this";
+    Surroundings fine;
+    fine.assetsFolder = "/home/player/Assets";
+    fine.videoDriver = "x11";
+    fine.desktop = true;
+    fine.depth = 24;
+    fine.sdl = "SDL 1.2.15";
+    fine.classicSdl = true;
+    struct Case {
+        const char* name;
+        void (*change)(Surroundings&);
+        std::string message;
+    };
+    const Case cases[] = {
+        {"all there, window not tried yet", [](Surroundings&) {}, ""},
+        {"no Assets, no display",
+         [](Surroundings& s) {
+             s.assets = false;
+             s.videoDriver = "offscreen";
+             s.unseen = true;
+         },
+         "Quolt Defense INC. cannot find its pictures and sounds in ./Assets (/home/player/Assets). Start it with "
+         "the quolt-defense launcher, with scripts/play, or from the folder that holds Assets/.\n"},
+        {"no display, on a deep screen",
+         [](Surroundings& s) {
+             s.videoDriver = "offscreen";
+             s.unseen = true;
+             s.desktop = false;
+             s.depth = 30;
+         },
+         "Quolt Defense INC. cannot open its window (no display; SDL fell back to its invisible offscreen video "
+         "driver). " +
+             desktop},
+        {"classic SDL, 30 bits", [](Surroundings& s) { s.depth = 30; },
+         "Quolt Defense INC. cannot open its window (SDL 1.2.15 cannot open a window on a 30-bit screen). " + screen +
+             " 30-bit one: set the display to 24-bit colour.\n"},
+        {"sdl12-compat, 30 bits: the window is tried",
+         [](Surroundings& s) {
+             s.sdl = "SDL 1.2.60";
+             s.classicSdl = false;
+             s.depth = 30;
+         },
+         ""},
+        {"refused at 8 bits",
+         [](Surroundings& s) {
+             s.depth = 8;
+             s.windowRefused = true;
+             s.windowError = "Couldn't find matching GLX visual";
+         },
+         "Quolt Defense INC. cannot open its window (Couldn't find matching GLX visual). " + screen +
+             " 8-bit one: set the display to 24-bit colour.\n"},
+        {"refused at a depth SDL cannot read",
+         [](Surroundings& s) {
+             s.depth = 0;
+             s.windowRefused = true;
+             s.windowError = "GLX is not supported";
+         },
+         "Quolt Defense INC. cannot open its window (GLX is not supported). " + screen +
+             " one: set the display to 24-bit colour.\n"},
+        {"refused at 24 bits",
+         [](Surroundings& s) {
+             s.windowRefused = true;
+             s.windowError = "OpenGL not available";
+         },
+         "Quolt Defense INC. cannot open its window (OpenGL not available). " + desktop},
+        {"refused at 8 bits in a terminal",
+         [](Surroundings& s) {
+             s.videoDriver = "caca";
+             s.desktop = false;
+             s.depth = 8;
+             s.windowRefused = true;
+             s.windowError = "OpenGL not available";
+         },
+         "Quolt Defense INC. cannot open its window (OpenGL not available). " + desktop},
+    };
+    for (const Case& c : cases) {
+        Surroundings here = fine;
+        c.change(here);
+        EXPECT_EQ(refusal(here), c.message) << c.name;
+    }
+}
 }
