@@ -1,5 +1,6 @@
-// The page's benchmark build: the game as the page runs it (the same start-up, frame and
-// main loop), with a crowd set up before the first frame when the page asks for one
+// The page's benchmark build: the game as the page runs it (the same frame, main loop and
+// page settings, after a shorter start-up without the checks and the in-game music), with a
+// crowd set up before the first frame when the page asks for one
 // (Module.benchGrunts): that many grunts on a ring of 250 px around the tower, walking in,
 // as in the desktop crowd curve.
 #include <SDL.h>

@@ -6,7 +6,7 @@
 #include <GL/gl.h>
 
 // The drawn ground, kept as a copy of the screen. The map's 768 blended, mipmapped tiles cost
-// the software renderer more than a full screen of fill each frame; drawing the copy back
+// a software renderer more than a full screen of fill each frame; drawing the copy back
 // costs one plain full-screen quad. The copy is only used where it gives the very pixels the
 // tiles would: rendering (not feedback), the map laid exactly over the viewport, an opaque
 // sheet and an opaque colour; it is taken again whenever the map, sheet, colour or viewport
