@@ -1,4 +1,5 @@
-# Shared by scripts/play, scripts/test, scripts/package and scripts/web: the one package list and the install step.
+# Shared by scripts/play, scripts/test, scripts/package, scripts/web, scripts/stress and the benchmarks:
+# the one package list, the install step and the count of jobs.
 # Sourced, not run.
 
 # Everything the game and its asset generator need to build and run; debian/control's
@@ -36,6 +37,13 @@ BENCH_PACKAGES=(libbenchmark-dev xvfb xauth gnuplot-nox)
 
 ROOT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# How many jobs a build or a test run starts at once: QUOLT_JOBS where it is set (on a machine
+# shared with others), else one a core.
+JOBS=${QUOLT_JOBS:-$(nproc)}
+case $JOBS in
+  '' | *[!0-9]* | 0*) echo "QUOLT_JOBS must be a whole number of jobs from 1 up, not '$JOBS'" >&2; exit 2 ;;
+esac
+
 # Installs the named Debian packages that are not installed yet; nothing (and no root) when
 # all are there.
 ensure_packages() {
@@ -56,5 +64,5 @@ ensure_packages() {
 configure_and_build() {
   local dir=$1; shift
   cmake -S "$ROOT_DIR" -B "$ROOT_DIR/$dir" "$@" >/dev/null
-  cmake --build "$ROOT_DIR/$dir" -j "$(nproc)"
+  cmake --build "$ROOT_DIR/$dir" -j "$JOBS"
 }
