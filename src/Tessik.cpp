@@ -386,3 +386,5 @@ int runGame(GroundCache::Copy ground) {
     }
     return 0;
 }
+
+int SDL_main(int, char**) { return runGame(GroundCache::Copy::Kept); }

@@ -85,4 +85,9 @@ void freeSounds();
 // says whether the drawn ground is kept as a copy of the screen.
 int runGame(GroundCache::Copy ground);
 
+// The program's entry, called by SDL's start-up code where SDL has one (on Windows) and by the
+// desktop's main elsewhere: the game with its ground kept as a copy. C linkage, as SDL's
+// start-up code declares it; the arguments are ignored.
+extern "C" int SDL_main(int argc, char** argv);
+
 #endif
