@@ -1,4 +1,5 @@
-# Shared by scripts/play, scripts/test, scripts/package and scripts/web: the one package list and the install step.
+# Shared by scripts/play, scripts/test, scripts/package, scripts/web, scripts/stress and the benchmarks:
+# the one package list, the install step and the count of jobs.
 # Sourced, not run.
 
 # Everything the game and its asset generator need to build and run; debian/control's
@@ -26,14 +27,22 @@ PACKAGE_PACKAGES=(debhelper dpkg-dev fakeroot lintian)
 # the compiler that builds the game into a web page.
 WEB_PACKAGES=(emscripten)
 # The browser tests on top: Debian's chromium and firefox-esr, driven from node and npm
-# (tests/web), which come with the machine where it has them (a node of its own bundles npm).
-WEB_TEST_PACKAGES=(chromium firefox-esr)
+# (tests/web), which come with the machine where it has them (a node of its own bundles npm),
+# and ip, which gives the test of scripts/web --serve --lan a network of its own.
+WEB_TEST_PACKAGES=(chromium firefox-esr iproute2)
 WEB_TEST_NODE_PACKAGES=(nodejs npm)
 
 # The benchmark's own needs (not part of the test pass).
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth gnuplot-nox)
 
 ROOT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# How many jobs a build or a test run starts at once: QUOLT_JOBS where it is set (on a machine
+# shared with others), else one a core.
+JOBS=${QUOLT_JOBS:-$(nproc)}
+case $JOBS in
+  '' | *[!0-9]* | 0*) echo "QUOLT_JOBS must be a whole number of jobs from 1 up, not '$JOBS'" >&2; exit 2 ;;
+esac
 
 # Installs the named Debian packages that are not installed yet; nothing (and no root) when
 # all are there.
@@ -55,5 +64,5 @@ ensure_packages() {
 configure_and_build() {
   local dir=$1; shift
   cmake -S "$ROOT_DIR" -B "$ROOT_DIR/$dir" "$@" >/dev/null
-  cmake --build "$ROOT_DIR/$dir" -j "$(nproc)"
+  cmake --build "$ROOT_DIR/$dir" -j "$JOBS"
 }

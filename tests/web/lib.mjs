@@ -177,7 +177,12 @@ export async function frame(name) {
 
 // Waits until fn(arg), run in the page, is true.
 export async function until(fn, arg, seconds = 30) {
-  await page.waitForFunction(fn, { timeout: seconds * 1000 }, arg);
+  try {
+    await page.waitForFunction(fn, { timeout: seconds * 1000 }, arg);
+  } catch (e) {
+    if (e.name !== 'TimeoutError') throw e;
+    assert.fail(`not true within ${seconds} s: ${fn}${arg === undefined ? '' : ` for ${JSON.stringify(arg)}`}`);
+  }
 }
 
 // Waits until the game's main loop has run a few more frames, so that input sent before

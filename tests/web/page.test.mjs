@@ -7,7 +7,7 @@ import { after, before, test } from 'node:test';
 import {
   BEAMS, COUNTER, PAUSE, POINTS, SHOP, TOWER, WHOLE, GRUNT,
   clickAt, close, eachDesktop, frame, hidden, img, money, mouseDown, mouseUp, moveTo, numbers, onTitle, openPage,
-  pauseGone, pauseShown, press, probe, problems, sameAsDesktop, settle, shopShown, shown, textOf, until, waitFor,
+  page, pauseGone, pauseShown, press, probe, problems, sameAsDesktop, settle, shopShown, shown, textOf, until, waitFor,
 } from './lib.mjs';
 
 before(() => openPage());
@@ -21,6 +21,8 @@ test('the cover says "Click to play" and the first click starts the game on its 
   await hidden('#cover');
   const f = await waitFor(60, 'title screen', onTitle);
   sameAsDesktop(f, 'title', 'title frame', WHOLE);
+  // The click is what lets the browser play sound: the game's audio runs from then on.
+  await until(() => SDL.audioContext?.state === 'running' && SDL.audioContext.currentTime > 0);
 });
 
 test('a click leaves the title screen for the playing field', async () => {
@@ -124,9 +126,19 @@ test('R brings the title screen back', async () => {
   sameAsDesktop(f, 'title-again', 'title frame', WHOLE);
 });
 
-test('Escape ends the game and the page says how to play again', async () => {
+test('Escape in full screen ends the game out of full screen, and the page says how to play again', async () => {
+  const thanks = () => document.getElementById('status').textContent.includes('Thanks for playing: reload to play again');
+  await page.click('#fullscreen');
+  await until(() => document.fullscreenElement === document.getElementById('stage'));
   await press('Escape');
-  await until(() => document.getElementById('status').textContent.includes('Thanks for playing: reload to play again'));
+  // Where the browser takes this Escape to leave full screen (Firefox), the game goes on and
+  // the next Escape ends it; where the game gets it, the page leaves full screen itself.
+  await until(() => !document.fullscreenElement);
+  if (!(await page.evaluate(thanks))) {
+    await settle();
+    await press('Escape');
+  }
+  await until(thanks);
 });
 
 test('no uncaught exception and no console error', () => {
