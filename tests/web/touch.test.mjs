@@ -104,8 +104,8 @@ test('on phones and tablets held sideways the game fits at 4:3 beside buttons a 
 
 // Swipes and a pinch at the middle of SELECTOR, which must leave the page as it was: no zoom
 // and nothing scrolled. Each finger goes FROM TO, relative to the middle, in five steps. The
-// pinch comes last: Chromium takes the first tap after a quick swipe for one that stops a
-// fling, and drops its click.
+// pinch, whose fingers' middle stays put, comes last: Chromium takes the first tap after a
+// quick swipe for one that stops the swipe's fling, and drops its click.
 async function gestures(selector) {
   const c = await centre(selector);
   for (const [what, moves] of [
@@ -180,7 +180,7 @@ test('a held touch fires beams, and where it slides the beams follow', async () 
   await waitFor(30, 'water beams between the turret and the finger', beams);
 });
 
-// The report at the end of a wave: the shop's paper over the middle of the field.
+// The report at the end of a wave: its paper over the middle of the field.
 const reportUp = (f) => numbers(probe('mean', f, [300, 220, 100, 25])).every((c) => c > 150);
 const lost = (f) => matchOf(f, 'PressRToRestart_1024x256.png', [0, 256, 1024, 256]) < 40;
 // As waitFor, for states a minute of play away: a frame taken and measured at each second of
@@ -197,20 +197,17 @@ async function watch(seconds, what, check) {
 
 test('the Restart button on the lost screen brings the title back', async () => {
   // Every shot takes a unit of pure water from the tower, so two turrets firing without a
-  // pause lose the game within a minute of play, or in the next wave when the first grunt
-  // reaches the tower first.
+  // pause lose the game within a minute of play; or in a later wave, when the grunts of one
+  // have all reached the tower or fallen to a beam before.
   const drain = await near(...DRAIN);
   await finger.move(drain.x, drain.y);
-  const f = await watch(600, 'the lost screen or the report', (s) => lost(s) || reportUp(s));
-  if (!lost(f)) {
-    // The report of the first wave: a tap once it has faded in (2 s) goes on, and the finger
-    // fires again.
+  while (!lost(await watch(600, 'the lost screen or a report', (s) => lost(s) || reportUp(s)))) {
+    // A wave's report: a tap once it has faded in (2 s) goes on, and the finger fires again.
     await finger.end();
     await settle(110);
     await tapAt('park');
     await waitFor(30, 'the report gone', shopShown);
     finger = await page.touchscreen.touchStart(drain.x, drain.y);
-    await watch(600, 'the lost screen', lost);
   }
   await finger.end();
   await tapButton('#restart');
