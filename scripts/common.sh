@@ -1,4 +1,4 @@
-# Shared by scripts/play, scripts/test, scripts/package and scripts/web: the one package list and the install step.
+# Shared by scripts/play, scripts/test, scripts/package, scripts/web and scripts/windows: the one package list and the install step.
 # Sourced, not run.
 
 # Everything the game and its asset generator need to build and run; debian/control's
@@ -29,6 +29,13 @@ WEB_PACKAGES=(emscripten)
 # come with the machine where it has them (a node of its own bundles npm).
 WEB_TEST_PACKAGES=(chromium)
 WEB_TEST_NODE_PACKAGES=(nodejs npm)
+
+# What scripts/windows needs on top of the build packages (which generate the assets natively):
+# the 64-bit Windows cross-compiler, the assembler of libjpeg-turbo's fast paths, zlib built
+# for Windows, and dpkg-source, which unpacks the libraries' Debian sources.
+WINDOWS_PACKAGES=(mingw-w64 g++-mingw-w64-x86-64-posix nasm libz-mingw-w64-dev dpkg-dev)
+# The Windows tests on top: Wine, which plays the zip's game on the test pass's X server.
+WINDOWS_TEST_PACKAGES=(wine64)
 
 # The benchmark's own needs (not part of the test pass).
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth gnuplot-nox)
