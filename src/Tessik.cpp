@@ -16,6 +16,7 @@
 #include "Entity/Weapon.h"
 #include "Game/Game.h"
 #include "MainLoop.h"
+#include "MusicReader.h"
 #include "Vecteur/Vecteur2D.h"
 #include "sdlglutils.h"
 
@@ -162,7 +163,7 @@ bool setUp(Mix_Music*& musique) {
     if (reportUnseenWindow() || reportMissingAssets()) return false;
     SDL_WM_SetCaption("Quolt Defense INC.", nullptr);
     setUpMixer();
-    musique = Mix_LoadMUS("Assets/music/Gladiators_Dubstep_RMX_v1.mp3");
+    musique = MusicReader::load("Assets/music/Gladiators_Dubstep_RMX_v1.mp3");
     // Without a window there is no OpenGL context to draw with: no game then. The depth is
     // read first: a refused video mode frees the format SDL describes the screen with.
     const int depth = screenDepth();
@@ -263,7 +264,7 @@ void loadSounds() {
     Game::son_cashregister = loadEffect("Assets/sfx/CashRegister.wav");
     Game::son_coinsound = loadEffect("Assets/sfx/CoinSound.wav");
     Game::son_pourwater = loadEffect("Assets/sfx/PourWater.wav");
-    Game::son_start = Mix_LoadMUS("Assets/music/QuoltDefense_TitleScreen.mp3");
+    Game::son_start = MusicReader::load("Assets/music/QuoltDefense_TitleScreen.mp3");
     Game::son_defeat = loadEffect("Assets/music/QuoltDefense_GameOver.wav");
     Game::son_good_job = loadEffect("Assets/music/QuoltDefense_WellDone.wav");
 }

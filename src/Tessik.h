@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include "FrameClock.h"
+
 class Game;
 
 // The main loop's own switches and the last mouse point (drawing coordinates, y up).
@@ -25,12 +27,6 @@ void handleEvent(LoopState& state, Game& game, const SDL_Event& event, Mix_Music
 // Milliseconds to sleep after a frame, given the tick reading taken after the frame and
 // the one kept from the previous frame (the reading before its sleep, not after).
 Uint32 frameDelay(Uint32 tempsActuel, Uint32 dernierTemps);
-
-// The tick counter the loop paces itself by and the sleep: SDL's in the game.
-struct FrameClock {
-    Uint32 (*ticks)();
-    void (*delay)(Uint32 ms);
-};
 
 // One frame of the main loop: the pending events, then unless paused the shot of a held
 // button while playing and the 0.02 s simulation step, the drawing (with the pause button

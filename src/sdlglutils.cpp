@@ -15,21 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "PictureFile.h"
+#include "PictureReader.h"
+#include "PixelMasks.h"
 
 namespace {
-
-// Bytes red, green, blue, alpha in memory on a little-endian machine: OpenGL's RGBA bytes.
-constexpr Uint32 RMASK = 0x000000FF;
-constexpr Uint32 GMASK = 0x0000FF00;
-constexpr Uint32 BMASK = 0x00FF0000;
-constexpr Uint32 AMASK = 0xFF000000;
 
 // Larger than any pointer a desktop shows; also bounds what a malformed size line can allocate.
 constexpr int MAX_CURSOR_SIZE = 256;
 
 SDL_Surface* createRgbaSurface(int width, int height) {
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, RMASK, GMASK, BMASK, AMASK);
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, RGBA_RMASK, RGBA_GMASK, RGBA_BMASK, RGBA_AMASK);
 }
 
 // Reads a decimal int the way scanf's %d does (leading blanks, optional sign), refusing
@@ -102,7 +97,7 @@ GLuint loadTexture(const char* filename, bool useMipMap) {
 GLuint loadTextureRW(SDL_RWops* source, bool useMipMap) {
     std::vector<Uint8> pixels;
     int width = 0, height = 0;
-    if (!source || !PictureFile::read(source, pixels, width, height)) return 0;
+    if (!source || !PictureReader::readStream(source, pixels, width, height)) return 0;
     return textureFromPixels(pixels, width, height, useMipMap);
 }
 

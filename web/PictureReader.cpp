@@ -1,4 +1,4 @@
-#include "PictureFile.h"
+#include "PictureReader.h"
 
 #include <SDL_image.h>
 
@@ -6,7 +6,7 @@
 
 // The page decoded every picture when it loaded the data (the browser's decoders, which are
 // safe on damaged files); SDL_image hands them out as RGBA bytes, top row first.
-bool PictureFile::read(SDL_RWops* source, std::vector<Uint8>& pixels, int& width, int& height) {
+bool PictureReader::readStream(SDL_RWops* source, std::vector<Uint8>& pixels, int& width, int& height) {
     SDL_Surface* image = IMG_Load_RW(source, 1);
     if (!image) return false;
     const bool sane = image->pixels && image->w >= 1 && image->h >= 1 && static_cast<Uint32>(image->w) <= maxSide &&

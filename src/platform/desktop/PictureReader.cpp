@@ -1,18 +1,12 @@
-#include "PictureFile.h"
+#include "PictureReader.h"
 
 #include <SDL_image.h>
 
 #include <cstring>
 
-#include "sdlglutils.h"
+#include "PixelMasks.h"
 
 namespace {
-
-// Bytes red, green, blue, alpha in memory on a little-endian machine: OpenGL's RGBA bytes.
-constexpr Uint32 RMASK = 0x000000FF;
-constexpr Uint32 GMASK = 0x0000FF00;
-constexpr Uint32 BMASK = 0x00FF0000;
-constexpr Uint32 AMASK = 0xFF000000;
 
 Uint32 bigEndian(const Uint8* bytes, int count) {
     Uint32 value = 0;
@@ -20,7 +14,7 @@ Uint32 bigEndian(const Uint8* bytes, int count) {
     return value;
 }
 
-bool sideIsSane(Uint32 side) { return side >= 1 && side <= PictureFile::maxSide; }
+bool sideIsSane(Uint32 side) { return side >= 1 && side <= PictureReader::maxSide; }
 
 // A PNG is a signature, then chunks (length, type, data, CRC) up to IEND. Each chunk must lie
 // inside the stream: SDL_image ignores short reads, so libpng would go on through stale
@@ -96,24 +90,24 @@ bool convert(SDL_Surface* image, std::vector<Uint8>& pixels) {
     format.palette = nullptr;
     format.BitsPerPixel = 32;
     format.BytesPerPixel = 4;
-    format.Rmask = RMASK;
-    format.Gmask = GMASK;
-    format.Bmask = BMASK;
-    format.Amask = AMASK;
+    format.Rmask = RGBA_RMASK;
+    format.Gmask = RGBA_GMASK;
+    format.Bmask = RGBA_BMASK;
+    format.Amask = RGBA_AMASK;
     SDL_Surface* converted = SDL_ConvertSurface(image, &format, 0);
     if (!converted) return false;
-    SDL_Surface* flipped = flipSurface(converted);
+    const size_t row = static_cast<size_t>(converted->w) * 4;
+    const size_t rows = static_cast<size_t>(converted->h);
+    pixels.resize(row * rows);
+    const Uint8* top = static_cast<const Uint8*>(converted->pixels);
+    for (size_t y = 0; y < rows; ++y) std::memcpy(&pixels[row * (rows - 1 - y)], top + y * converted->pitch, row);
     SDL_FreeSurface(converted);
-    if (!flipped) return false;
-    const Uint8* bytes = static_cast<const Uint8*>(flipped->pixels);
-    pixels.assign(bytes, bytes + static_cast<size_t>(flipped->pitch) * flipped->h);
-    SDL_FreeSurface(flipped);
     return true;
 }
 
 }
 
-bool PictureFile::read(SDL_RWops* source, std::vector<Uint8>& pixels, int& width, int& height) {
+bool PictureReader::readStream(SDL_RWops* source, std::vector<Uint8>& pixels, int& width, int& height) {
     SDL_Surface* image = decodePicture(source);
     if (!image) return false;
     const bool read = image->w > 0 && image->h > 0 && convert(image, pixels);
