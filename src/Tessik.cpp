@@ -60,7 +60,27 @@ void leftClick(LoopState& state, Game& game, int x, int y) {
     }
 }
 
-Mix_Chunk* loadEffect(const char* path) { return Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1); }
+// A sound the game cannot read is left out, and the log says which; with no mixer open the
+// mixer's error has said it already.
+void reportMissingSound(const void* sound, const char* path) {
+    if (!sound && Mix_QuerySpec(nullptr, nullptr, nullptr))
+        std::printf("Quolt Defense INC. plays without %s: %s\n", path, Mix_GetError());
+}
+
+Mix_Chunk* loadEffect(const char* path) {
+    Mix_Chunk* effect = Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
+    reportMissingSound(effect, path);
+    return effect;
+}
+
+// Music only through an open mixer: without a sound device, reading a track can crash inside
+// SDL's audio conversion (seen on Windows), and nothing would play it anyway.
+Mix_Music* loadMusic(const char* path) {
+    if (!Mix_QuerySpec(nullptr, nullptr, nullptr)) return nullptr;
+    Mix_Music* music = MusicReader::load(path);
+    reportMissingSound(music, path);
+    return music;
+}
 
 // SDL's reason with the advice a player needs: its own text ("OpenGL not available") does
 // not say what is missing.
@@ -122,7 +142,7 @@ bool reportMissingAssets() {
                  "Quolt Defense INC. cannot find its pictures and sounds in ./Assets (%s). "
                  "Start it with the quolt-defense launcher, with scripts/play, or from the "
                  "folder that holds Assets/.\n",
-                 (here / "Assets").c_str());
+                 (here / "Assets").u8string().c_str());
     return true;
 }
 
@@ -163,7 +183,7 @@ bool setUp(Mix_Music*& musique) {
     if (reportUnseenWindow() || reportMissingAssets()) return false;
     SDL_WM_SetCaption("Quolt Defense INC.", nullptr);
     setUpMixer();
-    musique = MusicReader::load("Assets/music/Gladiators_Dubstep_RMX_v1.mp3");
+    musique = loadMusic("Assets/music/Gladiators_Dubstep_RMX_v1.mp3");
     // Without a window there is no OpenGL context to draw with: no game then. The depth is
     // read first: a refused video mode frees the format SDL describes the screen with.
     const int depth = screenDepth();
@@ -264,7 +284,7 @@ void loadSounds() {
     Game::son_cashregister = loadEffect("Assets/sfx/CashRegister.wav");
     Game::son_coinsound = loadEffect("Assets/sfx/CoinSound.wav");
     Game::son_pourwater = loadEffect("Assets/sfx/PourWater.wav");
-    Game::son_start = MusicReader::load("Assets/music/QuoltDefense_TitleScreen.mp3");
+    Game::son_start = loadMusic("Assets/music/QuoltDefense_TitleScreen.mp3");
     Game::son_defeat = loadEffect("Assets/music/QuoltDefense_GameOver.wav");
     Game::son_good_job = loadEffect("Assets/music/QuoltDefense_WellDone.wav");
 }
@@ -335,7 +355,7 @@ void setUpFrame() {
     glLoadIdentity();
 }
 
-int SDL_main(int, char**) {
+int runGame(int, char**) {
     Game* game = nullptr;
     Mix_Music* musique_gladiator = nullptr;
     try {

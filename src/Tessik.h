@@ -52,13 +52,14 @@ void setUpFrame();
 bool unseenVideoDriver(const char* driver, const char* asked);
 
 // Loads every sound effect and the title music into the sound members of the classes that
-// play them, in the game's order; a file that cannot be loaded leaves its member empty.
+// play them, in the game's order; a file that cannot be loaded leaves its member empty, and
+// standard output names it. Without an open mixer the music is not read at all.
 void loadSounds();
 
 // Frees them in the game's shutdown order and empties the members.
 void freeSounds();
 
 // The game: start-up, the 20 ms frame loop, shutdown.
-int SDL_main(int argc, char** argv);
+int runGame(int argc, char** argv);
 
 #endif

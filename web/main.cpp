@@ -9,5 +9,5 @@ int main(int argc, char** argv) {
     // renderers many browsers fall back on its 768 blended tiles a frame. A page can turn it
     // off (Module.groundCopy = false), to measure both.
     GroundCache::enabled = EM_ASM_INT(return Module.groundCopy == false ? 0 : 1;) != 0;
-    return SDL_main(argc, argv);
+    return runGame(argc, argv);
 }

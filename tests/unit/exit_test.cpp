@@ -38,7 +38,7 @@ void playThen(GlFaults& faults, const SDL_Event& last) {
 struct WayOut {
     const char* name;
     void (*arrange)(GlFaults&);
-    int status;   // SDL_main's
+    int status;   // runGame's
     bool played;  // the window opened and the ground was drawn
 };
 
@@ -63,7 +63,7 @@ TEST_P(ExitTest, MakesNoGlCallAfterSdlQuit) {
     GetParam().arrange(glFaults());
     char name[] = "quolt-defense";
     char* argv[] = {name, nullptr};
-    EXPECT_EQ(SDL_main(1, argv), GetParam().status);
+    EXPECT_EQ(runGame(1, argv), GetParam().status);
 
     EXPECT_TRUE(glFaults().callsAfterQuit.empty()) << joined(glFaults().callsAfterQuit);
     if (GetParam().played) {
