@@ -16,7 +16,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev xvfb xauth x11-utils xdotool imagemagick
   clang libclang-rt-14-dev desktop-file-utils appstream man-db libsdl1.2-compat
-  git clang-format-14
+  git clang-format-14 libpng-dev
 )
 
 # What scripts/package needs on top of the build packages to make and check the .deb.
