@@ -45,7 +45,8 @@ bool decode(mpg123_handle* decoder, const char* path, std::vector<Uint8>& wav) {
     const long* rates = nullptr;
     size_t count = 0;
     mpg123_rates(&rates, &count);
-    for (size_t i = 0; i < count; ++i) mpg123_format(decoder, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    for (size_t i = 0; i < count; ++i)
+        mpg123_format(decoder, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     if (mpg123_open(decoder, path) != MPG123_OK) return false;
     long rate = 0;
     int channels = 0, encoding = 0;
@@ -75,8 +76,9 @@ MemoryFile& fileOf(SDL_RWops* stream) { return *static_cast<MemoryFile*>(stream-
 
 int seekFile(SDL_RWops* stream, int offset, int whence) {
     MemoryFile& file = fileOf(stream);
-    const long base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<long>(file.at)
-                                                                         : static_cast<long>(file.bytes.size());
+    const long base = whence == RW_SEEK_SET   ? 0
+                      : whence == RW_SEEK_CUR ? static_cast<long>(file.at)
+                                              : static_cast<long>(file.bytes.size());
     const long to = base + offset;
     if (to < 0 || to > static_cast<long>(file.bytes.size())) return -1;
     file.at = static_cast<size_t>(to);
@@ -110,6 +112,7 @@ Mix_Music* MusicReader::load(const char* path) {
     SDL_RWops* stream = decoded ? SDL_AllocRW() : nullptr;
     if (!stream) {
         delete file;
+        if (!decoded) Mix_SetError("libmpg123 finds no MP3 audio in %s", path);
         return nullptr;
     }
     stream->seek = seekFile;
