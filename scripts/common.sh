@@ -11,8 +11,8 @@ BUILD_PACKAGES=(
 )
 # What the test pass needs on top: GoogleTest, a virtual X server, input and screenshots,
 # the sanitizer runtime, the fuzzer, the desktop-file validators, the manual page reader,
-# the second SDL 1.2 runtime (sdl12-compat, beside the classic one) that every test also runs on
-# and the layout check.
+# the second SDL 1.2 runtime (sdl12-compat, beside the classic one) that every test also runs on,
+# the layout check, and libpng's headers for Windows' picture reader built for this machine.
 TEST_PACKAGES=(
   libgtest-dev xvfb xauth x11-utils xdotool imagemagick
   clang libclang-rt-14-dev desktop-file-utils appstream man-db libsdl1.2-compat
