@@ -1,4 +1,5 @@
-# Shared by scripts/play, scripts/test, scripts/package, scripts/web and scripts/windows: the one package list and the install step.
+# Shared by scripts/play, scripts/test, scripts/package, scripts/web, scripts/windows, scripts/stress
+# and the benchmarks: the one package list, the install step and the count of jobs.
 # Sourced, not run.
 
 # Everything the game and its asset generator need to build and run; debian/control's
@@ -25,9 +26,10 @@ PACKAGE_PACKAGES=(debhelper dpkg-dev fakeroot lintian)
 # What scripts/web needs on top of the build packages (which generate the assets natively):
 # the compiler that builds the game into a web page.
 WEB_PACKAGES=(emscripten)
-# The browser tests on top: Debian's chromium, driven from node and npm (tests/web), which
-# come with the machine where it has them (a node of its own bundles npm).
-WEB_TEST_PACKAGES=(chromium)
+# The browser tests on top: Debian's chromium and firefox-esr, driven from node and npm
+# (tests/web), which come with the machine where it has them (a node of its own bundles npm),
+# and ip, which gives the test of scripts/web --serve --lan a network of its own.
+WEB_TEST_PACKAGES=(chromium firefox-esr iproute2)
 WEB_TEST_NODE_PACKAGES=(nodejs npm)
 
 # What scripts/windows needs on top of the build packages (which generate the assets natively):
@@ -41,6 +43,13 @@ WINDOWS_TEST_PACKAGES=(wine64)
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth gnuplot-nox)
 
 ROOT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# How many jobs a build or a test run starts at once: QUOLT_JOBS where it is set (on a machine
+# shared with others), else one a core.
+JOBS=${QUOLT_JOBS:-$(nproc)}
+case $JOBS in
+  '' | *[!0-9]* | 0*) echo "QUOLT_JOBS must be a whole number of jobs from 1 up, not '$JOBS'" >&2; exit 2 ;;
+esac
 
 # Installs the named Debian packages that are not installed yet; nothing (and no root) when
 # all are there.
@@ -62,5 +71,5 @@ ensure_packages() {
 configure_and_build() {
   local dir=$1; shift
   cmake -S "$ROOT_DIR" -B "$ROOT_DIR/$dir" "$@" >/dev/null
-  cmake --build "$ROOT_DIR/$dir" -j "$(nproc)"
+  cmake --build "$ROOT_DIR/$dir" -j "$JOBS"
 }

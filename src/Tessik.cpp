@@ -82,14 +82,11 @@ Mix_Music* loadMusic(const char* path) {
     return music;
 }
 
-// SDL's reason with the advice a player needs: its own text ("OpenGL not available") does
-// not say what is missing.
-void reportNoWindow(const char* reason) {
-    std::fprintf(stderr,
-                 "Quolt Defense INC. cannot open its window (%s). It needs a graphical "
-                 "desktop: check that DISPLAY names a running X server.\n",
-                 reason);
-}
+// The screens the game's window opens on, on either SDL runtime.
+const int kShallowestScreen = 15;
+const int kDeepestScreen = 24;
+// The classic SDL 1.2's last release; sdl12-compat numbers its own from 1.2.50 on.
+const int kLastClassicSdlPatch = 15;
 
 // The screen's colour depth as SDL describes it before a window is opened: the bits of its
 // colour masks, else its bits a pixel (0 where SDL cannot describe it, as sdl12-compat with a
@@ -102,50 +99,6 @@ int screenDepth() {
     return bits ? bits : format.BitsPerPixel;
 }
 
-// The X server was reached, so a refused window is the screen's doing, not DISPLAY's.
-bool onDisplay() {
-    char driver[32];
-    return SDL_VideoDriverName(driver, sizeof driver) && SDL_strcasecmp(driver, "x11") == 0;
-}
-
-// The screens the game's window opens on, on either SDL runtime.
-const int kShallowestScreen = 15;
-const int kDeepestScreen = 24;
-
-void reportScreenDepth(const char* reason, int depth) {
-    const std::string screen = depth ? "this " + std::to_string(depth) + "-bit one" : "this one";
-    std::fprintf(stderr,
-                 "Quolt Defense INC. cannot open its window (%s). It needs a screen of %d to %d bits of "
-                 "colour, unlike %s: set the display to 24-bit colour.\n",
-                 reason, kShallowestScreen, kDeepestScreen, screen.c_str());
-}
-
-// The classic SDL 1.2 (sdl12-compat calls itself 1.2.50 and later) overruns its own colour
-// table and crashes when it opens a window on a screen deeper than 24 bits.
-bool reportTooDeepForClassicSdl(int depth) {
-    const SDL_version* version = SDL_Linked_Version();
-    if (version->patch >= 50 || depth <= kDeepestScreen) return false;
-    const std::string reason = "SDL " + std::to_string(version->major) + "." + std::to_string(version->minor) + "." +
-                               std::to_string(version->patch) + " cannot open a window on a " + std::to_string(depth) +
-                               "-bit screen";
-    reportScreenDepth(reason.c_str(), depth);
-    return true;
-}
-
-// Every picture and sound is read from ./Assets: without that folder the game would play a
-// blank, silent window.
-bool reportMissingAssets() {
-    std::error_code error;
-    if (std::filesystem::is_directory("Assets", error)) return false;
-    const std::filesystem::path here = std::filesystem::current_path(error);
-    std::fprintf(stderr,
-                 "Quolt Defense INC. cannot find its pictures and sounds in ./Assets (%s). "
-                 "Start it with the quolt-defense launcher, with scripts/play, or from the "
-                 "folder that holds Assets/.\n",
-                 (here / "Assets").u8string().c_str());
-    return true;
-}
-
 // SDL 2 takes a comma-separated list of drivers to try in SDL_VIDEODRIVER.
 bool namedIn(const char* driver, const char* list) {
     std::istringstream items(list);
@@ -155,15 +108,88 @@ bool namedIn(const char* driver, const char* list) {
     return false;
 }
 
-// Without a display SDL 2 settles on a driver that draws into memory: the game would run
-// in a window nobody can see or close.
-bool reportUnseenWindow() {
+// Read before the window is tried: a refused video mode frees the format SDL describes the
+// screen with.
+Surroundings lookAround() {
+    Surroundings here;
+    std::error_code error;
+    here.assets = std::filesystem::is_directory("Assets", error);
+    here.assetsFolder = (std::filesystem::current_path(error) / "Assets").u8string();
     char driver[32];
-    if (!SDL_VideoDriverName(driver, sizeof driver)) return false;
-    if (!unseenVideoDriver(driver, std::getenv("SDL_VIDEODRIVER"))) return false;
-    const std::string reason = std::string("no display; SDL fell back to its invisible ") + driver + " video driver";
-    reportNoWindow(reason.c_str());
-    return true;
+    if (SDL_VideoDriverName(driver, sizeof driver)) {
+        here.videoDriver = driver;
+        here.unseen = unseenVideoDriver(driver, std::getenv("SDL_VIDEODRIVER"));
+    }
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    here.desktop = info && info->wm_available;
+    here.depth = screenDepth();
+    const SDL_version* version = SDL_Linked_Version();
+    here.sdl = "SDL " + std::to_string(version->major) + "." + std::to_string(version->minor) + "." +
+               std::to_string(version->patch);
+    here.classicSdl = version->patch <= kLastClassicSdlPatch;
+    return here;
+}
+
+// A reason not to start: the test, what the game cannot do and why, and what the player can
+// do about it.
+struct Refusal {
+    bool (*holds)(const Surroundings&);
+    const char* cannot;
+    std::string (*why)(const Surroundings&);
+    std::string (*advice)(const Surroundings&);
+};
+
+std::string windowError(const Surroundings& here) { return here.windowError; }
+
+std::string desktopAdvice(const Surroundings&) {
+    return "It needs a graphical desktop: check that DISPLAY names a running X server.";
+}
+
+std::string depthAdvice(const Surroundings& here) {
+    const std::string screen = here.depth ? "this " + std::to_string(here.depth) + "-bit one" : "this one";
+    return "It needs a screen of " + std::to_string(kShallowestScreen) + " to " + std::to_string(kDeepestScreen) +
+           " bits of colour, unlike " + screen + ": set the display to 24-bit colour.";
+}
+
+// In the order a player needs them: the game's own files first, which say how to start it,
+// and are missed alike on either runtime (the classic SDL finds no display only when the
+// window is refused); then the display; then the screen and the window.
+const Refusal kRefusals[] = {
+    // Every picture and sound is read from ./Assets: without that folder the game would play
+    // a blank, silent window.
+    {[](const Surroundings& here) { return !here.assets; }, "find its pictures and sounds in ./Assets",
+     [](const Surroundings& here) { return here.assetsFolder; },
+     [](const Surroundings&) -> std::string {
+         return "Start it with the quolt-defense launcher, with scripts/play, or from the folder that holds Assets/.";
+     }},
+    // Without a display SDL 2 settles on a driver that draws into memory: the game would run
+    // in a window nobody can see or close.
+    {[](const Surroundings& here) { return here.unseen; }, "open its window",
+     [](const Surroundings& here) {
+         return "no display; SDL fell back to its invisible " + here.videoDriver + " video driver";
+     },
+     desktopAdvice},
+    // The classic SDL overruns its own colour table and crashes when it opens a window on a
+    // screen deeper than 24 bits, so the window is not tried there.
+    {[](const Surroundings& here) { return here.classicSdl && here.depth > kDeepestScreen; }, "open its window",
+     [](const Surroundings& here) {
+         return here.sdl + " cannot open a window on a " + std::to_string(here.depth) + "-bit screen";
+     },
+     depthAdvice},
+    // On a desktop a refused window is the screen's doing, not DISPLAY's.
+    {[](const Surroundings& here) {
+         return here.windowRefused && here.desktop && (here.depth < kShallowestScreen || here.depth > kDeepestScreen);
+     },
+     "open its window", windowError, depthAdvice},
+    // SDL's own reason ("OpenGL not available") does not say what is missing.
+    {[](const Surroundings& here) { return here.windowRefused; }, "open its window", windowError, desktopAdvice},
+};
+
+// Prints the first reason not to start that holds; false when none does.
+bool refused(const Surroundings& here) {
+    const std::string message = refusal(here);
+    std::fputs(message.c_str(), stderr);
+    return !message.empty();
 }
 
 void drawPauseButton(GLuint texture) {
@@ -180,19 +206,16 @@ void drawPauseButton(GLuint texture) {
 bool setUp(Mix_Music*& musique) {
     srand(static_cast<unsigned int>(std::time(nullptr)));
     SDL_Init(SDL_INIT_VIDEO);
-    if (reportUnseenWindow() || reportMissingAssets()) return false;
+    Surroundings here = lookAround();
+    if (refused(here)) return false;
     SDL_WM_SetCaption("Quolt Defense INC.", nullptr);
     setUpMixer();
     musique = loadMusic("Assets/music/Gladiators_Dubstep_RMX_v1.mp3");
-    // Without a window there is no OpenGL context to draw with: no game then. The depth is
-    // read first: a refused video mode frees the format SDL describes the screen with.
-    const int depth = screenDepth();
-    if (reportTooDeepForClassicSdl(depth)) return false;
+    // Without a window there is no OpenGL context to draw with: no game then.
     if (SDL_SetVideoMode(kWindowWidth, kWindowHeight, 32, SDL_OPENGL)) return true;
-    if (onDisplay() && (depth < kShallowestScreen || depth > kDeepestScreen))
-        reportScreenDepth(SDL_GetError(), depth);
-    else
-        reportNoWindow(SDL_GetError());
+    here.windowRefused = true;
+    here.windowError = SDL_GetError();
+    refused(here);
     return false;
 }
 
@@ -267,6 +290,14 @@ void handleEvent(LoopState& state, Game& game, const SDL_Event& event, Mix_Music
         default:
             break;
     }
+}
+
+std::string refusal(const Surroundings& here) {
+    for (const Refusal& reason : kRefusals)
+        if (reason.holds(here))
+            return std::string("Quolt Defense INC. cannot ") + reason.cannot + " (" + reason.why(here) + "). " +
+                   reason.advice(here) + "\n";
+    return "";
 }
 
 bool unseenVideoDriver(const char* driver, const char* asked) {
@@ -355,13 +386,13 @@ void setUpFrame() {
     glLoadIdentity();
 }
 
-int runGame(int, char**) {
+int runGame(GroundCache::Copy ground) {
     Game* game = nullptr;
     Mix_Music* musique_gladiator = nullptr;
     try {
         const bool window = setUp(musique_gladiator);
         if (window) {
-            game = new Game(kWindowWidth, kWindowHeight);
+            game = new Game(kWindowWidth, kWindowHeight, ground);
             loadSounds();
             playTitleMusic();
             play(*game, musique_gladiator);
@@ -375,3 +406,5 @@ int runGame(int, char**) {
     }
     return 0;
 }
+
+int SDL_main(int, char**) { return runGame(GroundCache::Copy::Kept); }

@@ -17,9 +17,9 @@ void pushTightPixelStore();
 
 // Loads a PNG or JPEG file into a new texture name, flipped so that texture coordinate
 // t = 1 is the top row of the file; the texture stays bound. Returns 0, with no name created
-// and nothing printed, when the file cannot be read, is of another format, is damaged (a PNG
-// must be whole, up to its end chunk), has a side over 2048 pixels, or cannot be converted
-// or uploaded.
+// and nothing printed, when the file cannot be read, when the platform's PictureReader refuses
+// it (another format, damaged, a side over PictureReader::maxSide), or when it cannot be
+// uploaded.
 GLuint loadTexture(const char* filename, bool useMipMap = true);
 
 // The same from an open stream (a file, or bytes in memory), which it closes in every case.

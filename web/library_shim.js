@@ -31,8 +31,6 @@ Object.assign(QuoltGL, {
   glBegin: function(mode) { _glBeginEmulated(mode == 0x9 /* GL_POLYGON */ ? 0x6 /* GL_TRIANGLE_FAN */ : mode); },
 
   glTexImage2D: function(target, level, internalFormat, width, height, border, format, type, pixels) {
-    // OpenGL 1.0's component count, 4, is RGBA.
-    if (internalFormat == 4) internalFormat = 0x1908 /* GL_RGBA */;
     // A texture made blank is one to copy the frame into. Desktop OpenGL copies a frame without
     // alpha into RGBA as opaque; WebGL refuses that, and wants an RGB texture, which reads as
     // opaque just the same.

@@ -73,10 +73,13 @@
     fail('The browser took the game\'s graphics away (WebGL context lost). Reload the page to play again.');
   });
 
-  // Escape: a page cannot close its tab, so the game stops and hands the keyboard back.
+  // Escape: a page cannot close its tab, so the game stops and hands the keyboard back. Where
+  // Escape reaches the game in full screen, the page leaves it, or the player would be left
+  // with the last frame and no word below it.
   Module.onGameEnd = function() {
     ['keydown', 'keyup', 'keypress'].forEach(function(type) { canvas.removeEventListener(type, SDL.receiveEvent); });
     say('Thanks for playing: reload to play again');
+    if (document.fullscreenElement) document.exitFullscreen().catch(function() {});
   };
 
   // The largest 4:3 size that fits beside the title and the line below, in whole CSS pixels.

@@ -1,5 +1,6 @@
-// The page's benchmark build: the game as the page runs it (the same start-up, frame and
-// main loop), with a crowd set up before the first frame when the page asks for one
+// The page's benchmark build: the game as the page runs it (the same frame, main loop and
+// page settings, after a shorter start-up without the checks and the in-game music), with a
+// crowd set up before the first frame when the page asks for one
 // (Module.benchGrunts): that many grunts on a ring of 250 px around the tower, walking in,
 // as in the desktop crowd curve.
 #include <SDL.h>
@@ -10,8 +11,8 @@
 
 #include "BenchScenes.h"
 #include "Game/Game.h"
-#include "Game/GroundCache.h"
 #include "MainLoop.h"
+#include "PageSettings.h"
 #include "Tessik.h"
 #include "sdlglutils.h"
 
@@ -26,12 +27,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int benchActiveGrunts() {
 }
 
 int main() {
-    // The ground as the page keeps it: a copy unless the page turns it off.
-    GroundCache::enabled = EM_ASM_INT(return Module.groundCopy == false ? 0 : 1;) != 0;
     SDL_Init(SDL_INIT_VIDEO);
     setUpMixer();
     if (!SDL_SetVideoMode(1024, 768, 32, SDL_OPENGL)) return 1;
-    game = new Game(1024, 768);
+    game = new Game(1024, 768, pageGroundCopy());
     loadSounds();
     playTitleMusic();
     const int grunts = EM_ASM_INT(return Module.benchGrunts | 0;);

@@ -3,33 +3,33 @@
 // the time from opening the page to its first frame of the title screen. Prints one JSON
 // object per measurement.
 //   node page-bench.mjs PAGE_URL BENCH_URL GRUNTS
-import { chromium } from 'playwright-core';
+import puppeteer from 'puppeteer-core';
 import { execFileSync } from 'node:child_process';
 import { loadavg } from 'node:os';
 
 const [pageUrl, benchUrl, grunts] = process.argv.slice(2);
 const SECONDS = 10;
 const asRoot = process.getuid?.() === 0;
-const browser = await chromium.launch({
+const browser = await puppeteer.launch({
+  browser: 'chrome',
+  headless: true,
   executablePath: execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
   args: [
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--no-first-run', '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    // Without its sandbox only as root, where chromium refuses it.
     ...(asRoot ? ['--no-sandbox'] : []),
   ],
-  // Without its sandbox only as root, where chromium refuses it.
-  chromiumSandbox: !asRoot,
 });
-
-const frameNumber = (page) => page.evaluate(() => Browser.mainLoop.currentFrameNumber);
 
 // Opens a page, clicks its cover as soon as it shows and waits for the first frame.
 async function open(url, init, arg) {
-  const page = await browser.newPage({ viewport: { width: 1600, height: 1000 } });
-  if (init) await page.addInitScript(init, arg);
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1600, height: 1000 });
+  if (init) await page.evaluateOnNewDocument(init, arg);
   await page.goto(url);
-  await page.locator('#cover').click({ timeout: 120000 });
-  await page.waitForFunction(() => typeof Browser !== 'undefined' && Browser.mainLoop.currentFrameNumber > 0, null, {
+  await (await page.waitForSelector('#cover', { visible: true, timeout: 120000 })).click();
+  await page.waitForFunction(() => typeof Browser !== 'undefined' && Browser.mainLoop.currentFrameNumber > 0, {
     timeout: 120000,
   });
   return page;
@@ -49,7 +49,7 @@ async function fps(page) {
     };
     return [performance.now(), Browser.mainLoop.currentFrameNumber];
   });
-  await page.waitForTimeout(SECONDS * 1000);
+  await new Promise((done) => setTimeout(done, SECONDS * 1000));
   const end = await page.evaluate(() => [performance.now(), Browser.mainLoop.currentFrameNumber]);
   const times = (await page.evaluate(() => window.benchTimes)).sort((a, b) => a - b);
   const at = (q) => Number(times[Math.min(times.length - 1, Math.floor(q * times.length))].toFixed(2));
@@ -69,7 +69,7 @@ const report = (o) => console.log(JSON.stringify(o));
   report({ scene: 'time to title', ms: title, loadEventMs: ready, load: before });
   report({ scene: 'title', ...(await fps(page)), load: before, loadAfter: load() });
   // Wave 1, as a player starts it: a click on the title screen.
-  const box = await page.locator('#canvas').boundingBox();
+  const box = await (await page.$('#canvas')).boundingBox();
   await page.mouse.click(box.x + box.width / 2, box.y + box.height * 0.75);
   const b = load();
   report({ scene: 'wave 1', ...(await fps(page)), load: b, loadAfter: load() });
@@ -83,7 +83,7 @@ const report = (o) => console.log(JSON.stringify(o));
   const rate = await fps(page);
   const left = await page.evaluate(() => Module._benchActiveGrunts());
   // The crowd as the page drew it, for a look.
-  if (process.env.BENCH_SHOT) await page.locator('#canvas').screenshot({ path: process.env.BENCH_SHOT });
+  if (process.env.BENCH_SHOT) await (await page.$('#canvas')).screenshot({ path: process.env.BENCH_SHOT });
   report({ scene: `${grunts} grunts`, ...rate, gruntsAtEnd: left, load: b, loadAfter: load() });
   await page.close();
 }

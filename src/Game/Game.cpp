@@ -85,8 +85,8 @@ const double argentParWater = 20.0;
 
 std::uint32_t (*Game::spawnSeed)() = clockNanoseconds;
 
-Game::Game(const double& width, const double& heigth)
-    : temps_son(0), m_texture_sol(0), m_groundCache(largeur * largeur_case, hauteur * hauteur_case),
+Game::Game(const double& width, const double& heigth, GroundCache::Copy ground)
+    : temps_son(0), m_texture_sol(0), m_groundCache(largeur * largeur_case, hauteur * hauteur_case, ground),
       m_tower(Vecteur2D(512.0, 352.0)), x_onglet(0), y_onglet(0), w_onglet(50), h_onglet(50), x_shop(896), y_shop(412),
       w_shop(128), h_shop(256), shop_active(false), m_texture_shop(0), x_tourelle(960), y_tourelle(563), w_tourelle(64),
       h_tourelle(64), tourelle_active(false), m_texture_tourelle(0), x_bouteille(0), y_bouteille(0), w_bouteille(64),

@@ -34,7 +34,8 @@ Weapon standardTurret(const Vecteur2D& at);
 // The one running game: map, tower, waves, turrets, money and which screen is shown.
 class Game {
 public:
-    Game(const double& width, const double& heigth);
+    // `ground` says whether the drawn ground is kept as a copy of the screen (GroundCache).
+    Game(const double& width, const double& heigth, GroundCache::Copy ground = GroundCache::Copy::Kept);
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
     virtual ~Game();

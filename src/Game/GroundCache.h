@@ -6,7 +6,7 @@
 #include <GL/gl.h>
 
 // The drawn ground, kept as a copy of the screen. The map's 768 blended, mipmapped tiles cost
-// the software renderer more than a full screen of fill each frame; drawing the copy back
+// a software renderer more than a full screen of fill each frame; drawing the copy back
 // costs one plain full-screen quad. The copy is only used where it gives the very pixels the
 // tiles would: rendering (not feedback), the map laid exactly over the viewport, an opaque
 // sheet and an opaque colour; it is taken again whenever the map, sheet, colour or viewport
@@ -17,17 +17,17 @@ class GroundCache {
 public:
     using Map = std::vector<std::vector<int>>;
 
+    // Whether copies are kept at all: switched off for renderers on which taking and drawing
+    // the copy costs more than the tiles themselves.
+    enum class Copy { Kept, SwitchedOff };
+
     // The map covers mapWidth x mapHeight drawing units from the origin.
-    GroundCache(double mapWidth, double mapHeight);
+    GroundCache(double mapWidth, double mapHeight, Copy copy = Copy::Kept);
     GroundCache(const GroundCache&) = delete;
     GroundCache& operator=(const GroundCache&) = delete;
     // Deletes a texture still held, so the window's context must still exist: call release()
     // first where it may not.
     ~GroundCache();
-
-    // Off: the caches made from then on keep no copy, and every frame draws the tiles, for
-    // renderers on which taking and drawing the copy costs more than the tiles themselves.
-    static bool enabled;
 
     // Draws the kept copy when it shows `map` drawn from `sheet` in the current state; false
     // when the tiles must be drawn instead.
@@ -44,10 +44,19 @@ public:
     void release();
 
 private:
+    enum class State {
+        Kept,         // a copy is taken whenever the drawing state lets it stand for the tiles
+        SwitchedOff,  // the owner asked for none
+        Refused,      // the framebuffer holds what an 8-bit copy cannot, or the driver refused the texture
+        Released,     // its owner let it go before the window's context went
+    };
+
     // Whether the current state lets a copy stand for the tiles; reads colour and viewport.
     bool copyable(GLuint sheet, GLfloat colour[4], GLint viewport[4]);
     bool sheetOpaque(GLuint sheet);
     bool allocate(GLsizei width, GLsizei height);
+    // Deletes the texture; from then on the tiles are drawn, for the reason `state` names.
+    void stop(State state);
 
     double m_mapWidth, m_mapHeight;
     GLuint m_texture;
@@ -59,7 +68,7 @@ private:
     GLint m_viewport[4];
     GLuint m_checkedSheet;  // the sheet whose opacity m_checkedOpaque tells
     bool m_checkedOpaque;
-    bool m_released;  // no copy is kept any more: switched off, released, or it cannot stand here
+    State m_state;  // every state but Kept draws the tiles every frame
 };
 
 #endif

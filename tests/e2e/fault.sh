@@ -153,6 +153,11 @@ screen_depth() {
     fi
     refused "it met a screen $depth bits deep" 'cannot open its window (.*)\. It needs a screen of 15 to 24 bits'
     grep -q DISPLAY "$WORK/game.err" && fail "the message sends the player to DISPLAY"
+    # The classic SDL describes the screen whatever its depth; sdl12-compat has no format for
+    # one it cannot open a window on.
+    local screen="this $depth-bit one"
+    [[ $sdl == */sdl12-compat/* ]] && screen="this one"
+    grep -qF "unlike $screen:" "$WORK/game.err" || fail "the message does not call the screen \"$screen\""
     return 0
 }
 

@@ -178,14 +178,22 @@ bool loadPair(char** argv, Picture& a, Picture& b, Region& r) {
     return true;
 }
 
-int diff(char** argv) {
+// The channel difference of each pixel of the region of the pair "A B region...", row by row.
+bool pixelDifferences(char** argv, std::vector<double>& differences) {
     Picture a, b;
     Region r;
-    if (!loadPair(argv, a, b, r)) return 2;
-    double sum = 0;
+    if (!loadPair(argv, a, b, r)) return false;
     for (int y = r.row0; y < r.row1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) sum += channelDiff(a.at(x, y), b.at(x, y));
-    std::printf("%.2f\n", sum / (double(r.x1 - r.x0) * (r.row1 - r.row0)));
+        for (int x = r.x0; x < r.x1; ++x) differences.push_back(channelDiff(a.at(x, y), b.at(x, y)));
+    return true;
+}
+
+int diff(char** argv) {
+    std::vector<double> differences;
+    if (!pixelDifferences(argv, differences)) return 2;
+    double sum = 0;
+    for (double d : differences) sum += d;
+    std::printf("%.2f\n", sum / differences.size());
     return 0;
 }
 
@@ -193,13 +201,10 @@ int diff(char** argv) {
 const double CHANGED = 40.0;
 
 int changed(char** argv) {
-    Picture a, b;
-    Region r;
-    if (!loadPair(argv, a, b, r)) return 2;
+    std::vector<double> differences;
+    if (!pixelDifferences(argv, differences)) return 2;
     int n = 0;
-    for (int y = r.row0; y < r.row1; ++y)
-        for (int x = r.x0; x < r.x1; ++x)
-            if (channelDiff(a.at(x, y), b.at(x, y)) > CHANGED) ++n;
+    for (double d : differences) n += d > CHANGED;
     std::printf("%d\n", n);
     return 0;
 }

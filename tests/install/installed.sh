@@ -39,7 +39,7 @@ man_page="$PREFIX/share/man/man6/quolt-defense.6"
 out=$(MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null)
 [ -z "$out" ] || fail "man --warnings: $out"
 MANWIDTH=1000 man -l "$man_page" | grep -qF "$PREFIX/share/quolt-defense/Assets/" || fail "the manual page does not name the data folder"
-for n in 16 32 48 64 128 256 512; do
+for n in 16 32 48 64 128 192 256 512; do
     icon="$PREFIX/share/icons/hicolor/${n}x${n}/apps/quolt-defense.png"
     [ -s "$icon" ] || fail "no ${n}x${n} icon"
     size=$(identify -format '%wx%h %m' "$icon") || fail "the ${n}x${n} icon is not an image"

@@ -57,7 +57,7 @@ for f in "$DESKTOP" /usr/share/metainfo/$APP_ID.metainfo.xml /usr/share/man/man6
          "$ASSETS/img/TitleScreen.jpg" "$ASSETS/sfx/WaterStream.wav" "$ASSETS/music/Gladiators_Dubstep_RMX_v1.mp3"; do
     [ -s "$f" ] || fail "$f is not installed"
 done
-for n in 16 32 48 64 128 256 512; do
+for n in 16 32 48 64 128 192 256 512; do
     [ -s "/usr/share/icons/hicolor/${n}x${n}/apps/quolt-defense.png" ] || fail "no ${n}x${n} icon"
 done
 

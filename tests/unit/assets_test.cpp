@@ -388,6 +388,40 @@ TEST(Assets, DrawnDropSplashAndPauseStandOutOverWhatLiesBehind) {
     }
 }
 
+// The pause sign drawn where the game draws it, over white: on every ray out of its centre
+// its white rim and the white behind stay parted by its dark outer edge, at least a pixel and
+// a half of it dark, so that the rim never melts into the white tower.
+TEST(Assets, DrawnPauseSignKeepsItsDarkEdgeAllRoundOverWhite) {
+    testsupport::openWindow();
+    const GLuint texture = loadTexture(assetPath("img/PauseButton_64.png").c_str(), true);
+    ASSERT_NE(texture, 0u);
+    testsupport::beginFrame();
+    testsupport::fillScreen(1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    drawTexturedQuad(480, 352, 544, 416);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    const std::vector<std::uint8_t> screen = testsupport::readScreen();
+    // At r px from the centre, (512, 384), towards angle a.
+    auto lightness = [&](double r, double a) {
+        const auto x = static_cast<std::size_t>(512 + r * std::cos(a));
+        const auto y = static_cast<std::size_t>(384 + r * std::sin(a));
+        const std::uint8_t* p = &screen[(y * 1024 + x) * 4];
+        return luminance({p[0], p[1], p[2], p[3]});
+    };
+    for (int degrees = 0; degrees < 360; degrees += 5) {
+        SCOPED_TRACE(std::to_string(degrees) + " degrees");
+        const double a = degrees * M_PI / 180.0, step = 0.125;
+        // From the middle of the rim, 24 px out, to the white behind.
+        ASSERT_GT(lightness(24, a), 200) << "the white rim";
+        ASSERT_GT(lightness(33, a), 200) << "the white behind";
+        double dark = 0;
+        for (double r = 24; r <= 33; r += step) dark += lightness(r, a) < 70 ? step : 0;
+        EXPECT_GE(dark, 1.5) << "px of dark edge";
+    }
+}
+
 // The bottle's content is cut at the water level: between rows 144 and 803 (from the bottom)
 // it is liquid, light and neutral so that the game's pure blue and red tints show as such.
 TEST(Assets, BottleContentFillsExactlyTheCalibratedRows) {

@@ -61,9 +61,7 @@ std::string joined(const std::vector<std::string>& calls) {
 
 TEST_P(ExitTest, MakesNoGlCallAfterSdlQuit) {
     GetParam().arrange(glFaults());
-    char name[] = "quolt-defense";
-    char* argv[] = {name, nullptr};
-    EXPECT_EQ(runGame(1, argv), GetParam().status);
+    EXPECT_EQ(runGame(GroundCache::Copy::Kept), GetParam().status);
 
     EXPECT_TRUE(glFaults().callsAfterQuit.empty()) << joined(glFaults().callsAfterQuit);
     if (GetParam().played) {
@@ -94,4 +92,56 @@ INSTANTIATE_TEST_SUITE_P(
                            false}),
     [](const testing::TestParamInfo<WayOut>& info) { return info.param.name; });
 
+// The reasons not to start, in the order a player needs them: the first that holds is told,
+// with the screen's depth named where SDL could read it. "Refused" is SDL's reason for a
+// refused window, null while the window is not tried.
+TEST(StartUpRefusals, TellsTheFirstReasonThatHolds) {
+    const std::string prefix = "Quolt Defense INC. cannot open its window (";
+    const std::string desktop = "It needs a graphical desktop: check that DISPLAY names a running X server.\n";
+    const std::string screen = "It needs a screen of 15 to 24 bits of colour, unlike this";
+    const std::string toDepth = ": set the display to 24-bit colour.\n";
+    struct Case {
+        const char* name;
+        bool assets;
+        const char* driver;
+        bool unseen, desktop;
+        int depth;
+        bool classic;
+        const char* refused;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"all there, window not tried yet", true, "x11", false, true, 24, true, nullptr, ""},
+        {"no Assets, no display", false, "offscreen", true, false, 24, false, nullptr,
+         "Quolt Defense INC. cannot find its pictures and sounds in ./Assets (/home/player/Assets). Start it with "
+         "the quolt-defense launcher, with scripts/play, or from the folder that holds Assets/.\n"},
+        {"no display, on a deep screen", true, "offscreen", true, false, 30, true, nullptr,
+         prefix + "no display; SDL fell back to its invisible offscreen video driver). " + desktop},
+        {"classic SDL, 30 bits", true, "x11", false, true, 30, true, nullptr,
+         prefix + "SDL 1.2.15 cannot open a window on a 30-bit screen). " + screen + " 30-bit one" + toDepth},
+        {"sdl12-compat, 30 bits: the window is tried", true, "x11", false, true, 30, false, nullptr, ""},
+        {"refused at 8 bits", true, "x11", false, true, 8, true, "Couldn't find matching GLX visual",
+         prefix + "Couldn't find matching GLX visual). " + screen + " 8-bit one" + toDepth},
+        {"refused at a depth SDL cannot read", true, "x11", false, true, 0, false, "GLX is not supported",
+         prefix + "GLX is not supported). " + screen + " one" + toDepth},
+        {"refused at 24 bits", true, "x11", false, true, 24, true, "OpenGL not available",
+         prefix + "OpenGL not available). " + desktop},
+        {"refused at 8 bits in a terminal", true, "caca", false, false, 8, true, "OpenGL not available",
+         prefix + "OpenGL not available). " + desktop},
+    };
+    for (const Case& c : cases) {
+        Surroundings here;
+        here.assets = c.assets;
+        here.assetsFolder = "/home/player/Assets";
+        here.videoDriver = c.driver;
+        here.unseen = c.unseen;
+        here.desktop = c.desktop;
+        here.depth = c.depth;
+        here.sdl = "SDL 1.2.15";
+        here.classicSdl = c.classic;
+        here.windowRefused = c.refused != nullptr;
+        here.windowError = c.refused ? c.refused : "";
+        EXPECT_EQ(refusal(here), c.message) << c.name;
+    }
+}
 }

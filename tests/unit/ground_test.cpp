@@ -258,12 +258,11 @@ TEST_F(GroundTest, CopyIsDrawnBackWithoutDithering) {
 // Switched off, the ground is never kept: each frame draws the tiles, so a sheet blacked out
 // after the first frame shows at once.
 TEST_F(GroundTest, SwitchedOffDrawsTheTilesEveryFrame) {
-    GroundCache::enabled = false;
-    Game game(1024.0, 768.0);
+    Game game(1024.0, 768.0, GroundCache::Copy::SwitchedOff);
     const std::vector<std::uint8_t> tiles = groundFrame(game);
     blackOut(GameProbe::groundTexture(game));
     EXPECT_GT(differingPixels(groundFrame(game), tiles), 700000u);
-    GroundCache::enabled = true;
+    EXPECT_EQ(glCalls("glCopyTexSubImage2D"), 0);
 }
 
 }

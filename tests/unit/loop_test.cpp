@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "Entity/Beam.h"
 #include "Entity/Weapon.h"
 #include "Game/Game.h"
+#include "MainLoop.h"
 #include "Tessik.h"
 #include "support/GameProbe.h"
 #include "support/TestAssets.h"
@@ -393,6 +395,20 @@ TEST_F(LoopTest, RunFramePacesFromTheReadingTakenBeforeTheSleep) {
             EXPECT_EQ(runFrameWith({}, work), want) << "frame " << frame;
         }
     }
+}
+
+// The desktop's own clock, which the loop above paces the real game by: a wait takes at
+// least what was asked, on the tick counter the next frame reads and on the system's clock.
+TEST(DesktopClock, AWaitLastsAtLeastWhatWasAsked) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+    const FrameClock clock = MainLoop::clock();
+    const auto start = std::chrono::steady_clock::now();
+    const Uint32 before = clock.ticks();
+    clock.delay(20);
+    EXPECT_GE(clock.ticks() - before, 20u) << "ms on the tick counter";
+    // SDL's sleep and the system's clock may each round to a millisecond their own way.
+    const std::chrono::duration<double, std::milli> waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited.count(), 19.0) << "ms on the system's clock";
 }
 
 // While paused the simulation stands still; the frame is still drawn and paced.

@@ -160,16 +160,22 @@ TEST(LoadTexture, SidesUpTo2048Pixels) {
     EXPECT_NE(name, 0u);
     const std::string wider = writeSolidPng("wider.png", 2049, 1, GREEN);
     const std::string taller = writeSolidPng("taller.png", 1, 2049, GREEN);
-    // The same limit read from a JPEG's frame header: 8 x 8 patched to 8 x 2049.
-    std::vector<std::uint8_t> jpeg = GREY_GRADIENT_JPG;
+    // The same limit read from a JPEG's frame header, whose height comes 5 bytes after its
+    // marker and its width 7: 8 x 8 patched to 8 x 2049 and to 2049 x 8.
     const std::uint8_t startOfFrame[] = {0xFF, 0xC0};
-    const auto frame = std::search(jpeg.begin(), jpeg.end(), std::begin(startOfFrame),
+    const auto frame = std::search(GREY_GRADIENT_JPG.begin(), GREY_GRADIENT_JPG.end(), std::begin(startOfFrame),
                                    std::end(startOfFrame));
-    ASSERT_NE(frame, jpeg.end());
-    frame[5] = 0x08;
-    frame[6] = 0x01;
-    const std::string tallJpeg = writeFile("tall.jpg", jpeg);
-    for (const std::string& path : {wider, taller, tallJpeg})
+    ASSERT_NE(frame, GREY_GRADIENT_JPG.end());
+    auto patchedJpeg = [&](const char* name, std::ptrdiff_t offset) {
+        std::vector<std::uint8_t> jpeg = GREY_GRADIENT_JPG;
+        const auto at = jpeg.begin() + (frame - GREY_GRADIENT_JPG.begin()) + offset;
+        at[0] = 0x08;
+        at[1] = 0x01;
+        return writeFile(name, jpeg);
+    };
+    const std::string tallJpeg = patchedJpeg("tall.jpg", 5);
+    const std::string wideJpeg = patchedJpeg("wide.jpg", 7);
+    for (const std::string& path : {wider, taller, tallJpeg, wideJpeg})
         for (bool mipmap : {true, false}) EXPECT_EQ(loadTexture(path.c_str(), mipmap), 0u) << path;
     EXPECT_EQ(liveTextureNames(), before + 1);
 }

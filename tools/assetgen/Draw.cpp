@@ -39,6 +39,12 @@ void star(cairo_t* cr, double cx, double cy, double outer, double inner, int poi
     cairo_close_path(cr);
 }
 
+void strokeOutline(cairo_t* cr, double width) {
+    cairo_set_line_width(cr, width);
+    colour(cr, palette::outline);
+    cairo_stroke(cr);
+}
+
 void fillOutlined(cairo_t* cr, const Colour& fill, double outlineWidth, double alpha) {
     colour(cr, fill, alpha);
     cairo_fill_preserve(cr);
@@ -101,12 +107,17 @@ void softShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double 
     cairo_restore(cr);
 }
 
-void verticalGradient(cairo_t* cr, double y0, double y1, const Colour& top, const Colour& bottom, double alpha) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgba(p, 0.0, top.r, top.g, top.b, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 1.0, bottom.r, bottom.g, bottom.b, alpha);
+// The context holds the pattern as its source from then on.
+void linearGradient(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+    for (const Stop& stop : stops)
+        cairo_pattern_add_color_stop_rgba(p, stop.offset, stop.colour.r, stop.colour.g, stop.colour.b, stop.alpha);
     cairo_set_source(cr, p);
     cairo_pattern_destroy(p);
+}
+
+void verticalGradient(cairo_t* cr, double y0, double y1, const Colour& top, const Colour& bottom, double alpha) {
+    linearGradient(cr, 0, y0, 0, y1, {{0.0, top, alpha}, {1.0, bottom, alpha}});
 }
 
 void label(cairo_t* cr, const std::string& text, double size, double x, double y, Align align, const Colour& fill,
@@ -136,14 +147,9 @@ void metalPlate(cairo_t* cr, double x, double y, double w, double h, double r, d
     cairo_save(cr);
     roundedRect(cr, x, y, w, h, r);
     cairo_clip_preserve(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(x, y, x + w * 0.4, y + h);
-    cairo_pattern_add_color_stop_rgb(p, 0.0, palette::metalLight.lighter(0.35).r, palette::metalLight.lighter(0.35).g,
-                                     palette::metalLight.lighter(0.35).b);
-    cairo_pattern_add_color_stop_rgb(p, 0.55, palette::metalLight.r, palette::metalLight.g, palette::metalLight.b);
-    cairo_pattern_add_color_stop_rgb(p, 1.0, palette::metal.r, palette::metal.g, palette::metal.b);
-    cairo_set_source(cr, p);
+    linearGradient(cr, x, y, x + w * 0.4, y + h,
+                   {{0.0, palette::metalLight.lighter(0.35)}, {0.55, palette::metalLight}, {1.0, palette::metal}});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     // Brushing: faint horizontal streaks of lighter and darker metal.
     Rng rng(seed);
     const int streaks = static_cast<int>(h * 0.9);
@@ -161,19 +167,15 @@ void metalPlate(cairo_t* cr, double x, double y, double w, double h, double r, d
     cairo_set_line_width(cr, outlineWidth * 1.6);
     roundedRect(cr, x + outlineWidth * 1.2, y + outlineWidth * 1.2, w - outlineWidth * 2.4, h - outlineWidth * 2.4,
                 std::max(0.0, r - outlineWidth));
-    cairo_pattern_t* bevel = cairo_pattern_create_linear(x, y, x + w, y + h);
-    cairo_pattern_add_color_stop_rgba(bevel, 0.0, 1, 1, 1, 0.75);
-    cairo_pattern_add_color_stop_rgba(bevel, 0.5, 1, 1, 1, 0.0);
-    cairo_pattern_add_color_stop_rgba(bevel, 0.5, 0, 0, 0, 0.0);
-    cairo_pattern_add_color_stop_rgba(bevel, 1.0, palette::metalDark.r, palette::metalDark.g, palette::metalDark.b, 0.7);
-    cairo_set_source(cr, bevel);
+    linearGradient(cr, x, y, x + w, y + h,
+                   {{0.0, Colour(1, 1, 1), 0.75},
+                    {0.5, Colour(1, 1, 1), 0.0},
+                    {0.5, Colour(0, 0, 0), 0.0},
+                    {1.0, palette::metalDark, 0.7}});
     cairo_stroke(cr);
-    cairo_pattern_destroy(bevel);
     cairo_restore(cr);
     roundedRect(cr, x, y, w, h, r);
-    cairo_set_line_width(cr, outlineWidth);
-    colour(cr, palette::outline);
-    cairo_stroke(cr);
+    strokeOutline(cr, outlineWidth);
 }
 
 void inset(cairo_t* cr, double x, double y, double w, double h, double r, double outlineWidth) {
@@ -184,29 +186,19 @@ void inset(cairo_t* cr, double x, double y, double w, double h, double r, double
     verticalGradient(cr, y, y + h, deep, palette::outline.mix(palette::metalDark, 0.35));
     cairo_fill(cr);
     // The rim throws a shadow into the well from the top.
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h * 0.35);
-    cairo_pattern_add_color_stop_rgba(p, 0.0, 0, 0, 0, 0.45);
-    cairo_pattern_add_color_stop_rgba(p, 1.0, 0, 0, 0, 0.0);
-    cairo_set_source(cr, p);
+    linearGradient(cr, 0, y, 0, y + h * 0.35, {{0.0, Colour(0, 0, 0), 0.45}, {1.0, Colour(0, 0, 0), 0.0}});
     cairo_paint(cr);
-    cairo_pattern_destroy(p);
     cairo_restore(cr);
     // Lit lower lip.
     cairo_save(cr);
     cairo_set_line_width(cr, outlineWidth * 0.8);
     roundedRect(cr, x - outlineWidth * 0.6, y - outlineWidth * 0.6, w + outlineWidth * 1.2, h + outlineWidth * 1.2,
                 r + outlineWidth * 0.6);
-    cairo_pattern_t* lip = cairo_pattern_create_linear(0, y, 0, y + h);
-    cairo_pattern_add_color_stop_rgba(lip, 0.0, 0, 0, 0, 0.0);
-    cairo_pattern_add_color_stop_rgba(lip, 1.0, 1, 1, 1, 0.6);
-    cairo_set_source(cr, lip);
+    linearGradient(cr, 0, y, 0, y + h, {{0.0, Colour(0, 0, 0), 0.0}, {1.0, Colour(1, 1, 1), 0.6}});
     cairo_stroke(cr);
-    cairo_pattern_destroy(lip);
     cairo_restore(cr);
     roundedRect(cr, x, y, w, h, r);
-    cairo_set_line_width(cr, outlineWidth);
-    colour(cr, palette::outline);
-    cairo_stroke(cr);
+    strokeOutline(cr, outlineWidth);
 }
 
 }  // namespace draw

@@ -21,9 +21,7 @@ Image drawAppIcon(int size) {
     cairo_fill(cr);
     cairo_restore(cr);
     draw::roundedRect(cr, 3, 3, 94, 94, 20);
-    cairo_set_line_width(cr, outline);
-    draw::colour(cr, palette::outline);
-    cairo_stroke(cr);
+    draw::strokeOutline(cr, outline);
 
     // Legs.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -41,9 +39,7 @@ Image drawAppIcon(int size) {
     draw::roundedRect(cr, 24, 26, 52, 36, 7);
     draw::verticalGradient(cr, 26, 62, palette::waterLight, palette::water);
     cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, outline);
-    draw::colour(cr, palette::outline);
-    cairo_stroke(cr);
+    draw::strokeOutline(cr, outline);
     draw::roundedRect(cr, 31, 31, 6, 22, 3);
     draw::colour(cr, palette::white, 0.8);
     cairo_fill(cr);

@@ -32,16 +32,12 @@ void paintGoldGlyph(cairo_t* cr, const char* glyph, double cellX, double cellY, 
     draw::colour(cr, palette::outline);
     cairo_stroke_preserve(cr);
     const double top = y + ext.y_bearing, bottom = top + ext.height;
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, bottom);
-    const Colour hi = palette::gold.lighter(0.55), lo = palette::orange.mix(palette::gold, 0.35);
-    cairo_pattern_add_color_stop_rgb(p, 0.0, hi.r, hi.g, hi.b);
-    cairo_pattern_add_color_stop_rgb(p, 0.45, palette::gold.r, palette::gold.g, palette::gold.b);
-    cairo_pattern_add_color_stop_rgb(p, 1.0, lo.r, lo.g, lo.b);
-    cairo_set_source(cr, p);
+    draw::linearGradient(
+        cr, 0, top, 0, bottom,
+        {{0.0, palette::gold.lighter(0.55)}, {0.45, palette::gold}, {1.0, palette::orange.mix(palette::gold, 0.35)}});
     cairo_set_line_width(cr, size * 0.05);
     cairo_stroke_preserve(cr);
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     cairo_restore(cr);
 }
 
@@ -136,13 +132,9 @@ Image drawBottleGauge() {
     innerPath(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_clip(cr);
-    cairo_pattern_t* glass = cairo_pattern_create_linear(0, 0, 128, 0);
-    cairo_pattern_add_color_stop_rgba(glass, 0.0, 1, 1, 1, 0.75);
-    cairo_pattern_add_color_stop_rgba(glass, 0.5, palette::waterPale.r, palette::waterPale.g, palette::waterPale.b, 0.45);
-    cairo_pattern_add_color_stop_rgba(glass, 1.0, palette::metal.r, palette::metal.g, palette::metal.b, 0.6);
-    cairo_set_source(cr, glass);
+    draw::linearGradient(cr, 0, 0, 128, 0,
+                         {{0.0, Colour(1, 1, 1), 0.75}, {0.5, palette::waterPale, 0.45}, {1.0, palette::metal, 0.6}});
     cairo_paint(cr);
-    cairo_pattern_destroy(glass);
     cairo_restore(cr);
     // The empty neck and shoulder read as glass too.
     cairo_save(cr);
@@ -208,13 +200,10 @@ Image drawBottleContent() {
     cairo_save(cr);
     innerPath(cr);
     cairo_clip(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(kInnerLeft, 0, kInnerRight, 0);
-    cairo_pattern_add_color_stop_rgb(p, 0.0, 0.93, 0.95, 0.96);
-    cairo_pattern_add_color_stop_rgb(p, 0.3, 1.0, 1.0, 1.0);
-    cairo_pattern_add_color_stop_rgb(p, 1.0, 0.74, 0.77, 0.8);
-    cairo_set_source(cr, p);
+    draw::linearGradient(
+        cr, kInnerLeft, 0, kInnerRight, 0,
+        {{0.0, Colour(0.93, 0.95, 0.96)}, {0.3, Colour(1.0, 1.0, 1.0)}, {1.0, Colour(0.74, 0.77, 0.8)}});
     cairo_paint(cr);
-    cairo_pattern_destroy(p);
     // Rising bubbles.
     const double bubbles[][3] = {{44, 820, 7}, {70, 760, 5}, {88, 640, 6}, {52, 560, 4}, {78, 470, 7},
                                  {46, 380, 5}, {84, 300, 4}, {60, 250, 5}, {66, 700, 3}, {40, 500, 3}};

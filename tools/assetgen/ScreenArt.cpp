@@ -111,9 +111,7 @@ Image drawChartDisc(bool polluted) {
     cairo_arc(cr, 256, 256, 250, 0, 2 * M_PI);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
-    cairo_set_line_width(cr, 10);  // 2 px at the 50 px radius the chart is drawn
-    draw::colour(cr, palette::outline);
-    cairo_stroke(cr);
+    draw::strokeOutline(cr, 10);  // 2 px at the 50 px radius the chart is drawn
     return img;
 }
 
@@ -125,13 +123,8 @@ Image drawChartSkin() {
     cairo_arc(cr, 256, 256, 250, 0, 2 * M_PI);
     cairo_new_sub_path(cr);
     cairo_arc(cr, 256, 256, 222, 0, 2 * M_PI);
-    cairo_pattern_t* rim = cairo_pattern_create_linear(40, 40, 470, 470);
-    cairo_pattern_add_color_stop_rgb(rim, 0.0, palette::metalLight.lighter(0.4).r, palette::metalLight.lighter(0.4).g,
-                                     palette::metalLight.lighter(0.4).b);
-    cairo_pattern_add_color_stop_rgb(rim, 1.0, palette::metalDark.r, palette::metalDark.g, palette::metalDark.b);
-    cairo_set_source(cr, rim);
+    draw::linearGradient(cr, 40, 40, 470, 470, {{0.0, palette::metalLight.lighter(0.4)}, {1.0, palette::metalDark}});
     cairo_fill(cr);
-    cairo_pattern_destroy(rim);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_set_line_width(cr, 10);
     draw::colour(cr, palette::outline);
@@ -191,9 +184,7 @@ Image drawRestartBanner() {
     cairo_rectangle(cr, -10, top, 1044, bottom - top);
     draw::verticalGradient(cr, top, bottom, palette::danger.lighter(0.15), palette::danger.darker(0.25));
     cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 4);
-    draw::colour(cr, palette::outline);
-    cairo_stroke(cr);
+    draw::strokeOutline(cr, 4);
     // Warning stripes at both ends of the ribbon.
     for (int side = 0; side < 2; ++side) {
         cairo_save(cr);
@@ -221,14 +212,12 @@ Image drawRestartBanner() {
 namespace {
 
 void sunriseSky(cairo_t* cr) {
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 520);
-    cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.16, 0.24, 0.48);
-    cairo_pattern_add_color_stop_rgb(sky, 0.45, 0.55, 0.45, 0.72);
-    cairo_pattern_add_color_stop_rgb(sky, 0.78, 1.0, 0.6, 0.42);
-    cairo_pattern_add_color_stop_rgb(sky, 1.0, 1.0, 0.84, 0.55);
-    cairo_set_source(cr, sky);
+    draw::linearGradient(cr, 0, 0, 0, 520,
+                         {{0.0, Colour(0.16, 0.24, 0.48)},
+                          {0.45, Colour(0.55, 0.45, 0.72)},
+                          {0.78, Colour(1.0, 0.6, 0.42)},
+                          {1.0, Colour(1.0, 0.84, 0.55)}});
     cairo_paint(cr);
-    cairo_pattern_destroy(sky);
     // The sun coming up behind the hills, with its glow.
     cairo_pattern_t* glow = cairo_pattern_create_radial(650, 470, 40, 650, 470, 420);
     cairo_pattern_add_color_stop_rgba(glow, 0.0, 1.0, 0.95, 0.7, 0.9);

@@ -68,13 +68,9 @@ void paintTowerBack(cairo_t* cr) {
     cairo_save(cr);
     draw::roundedRect(cr, kTankLeft, kTankTop - 4, kTankRight - kTankLeft, kTankFloor - kTankTop + 8, 8);
     cairo_clip_preserve(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(kTankLeft, 0, kTankRight, 0);
-    cairo_pattern_add_color_stop_rgb(p, 0.0, palette::metalDark.r, palette::metalDark.g, palette::metalDark.b);
-    cairo_pattern_add_color_stop_rgb(p, 0.6, palette::metal.r, palette::metal.g, palette::metal.b);
-    cairo_pattern_add_color_stop_rgb(p, 1.0, palette::metalLight.r, palette::metalLight.g, palette::metalLight.b);
-    cairo_set_source(cr, p);
+    draw::linearGradient(cr, kTankLeft, 0, kTankRight, 0,
+                         {{0.0, palette::metalDark}, {0.6, palette::metal}, {1.0, palette::metalLight}});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     // Riveted seams of the back wall.
     draw::colour(cr, palette::metalDark.darker(0.2), 0.7);
     for (double y = kTankTop + 10; y < kTankFloor; y += 14) {
@@ -92,14 +88,9 @@ void paintTowerWater(cairo_t* cr) {
     const double l = kTankLeft + 1, r = kTankRight - 1, top = kTankTop + 1, floor = kTankFloor;
     cairo_save(cr);
     cairo_rectangle(cr, l, top + 4, r - l, floor - top - 4);
-    cairo_pattern_t* p = cairo_pattern_create_linear(l, 0, r, 0);
-    const Colour body = Colour::hex(0xd4f1ff), shade = Colour::hex(0xaee0fb);
-    cairo_pattern_add_color_stop_rgb(p, 0.0, palette::waterPale.r, palette::waterPale.g, palette::waterPale.b);
-    cairo_pattern_add_color_stop_rgb(p, 0.45, body.r, body.g, body.b);
-    cairo_pattern_add_color_stop_rgb(p, 1.0, shade.r, shade.g, shade.b);
-    cairo_set_source(cr, p);
+    draw::linearGradient(cr, l, 0, r, 0,
+                         {{0.0, palette::waterPale}, {0.45, Colour::hex(0xd4f1ff)}, {1.0, Colour::hex(0xaee0fb)}});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     // Deeper water is a touch darker.
     cairo_rectangle(cr, l, top + 4, r - l, floor - top - 4);
     draw::verticalGradient(cr, top, floor, Colour(1, 1, 1), Colour::hex(0x9ad6f7), 0.45);
@@ -147,17 +138,12 @@ void paintTowerFront(cairo_t* cr) {
     }
     // A faint shade on the far side of the glass.
     cairo_rectangle(cr, kTankRight - 10, kTankTop - 4, 10, kTankFloor - kTankTop + 8);
-    cairo_pattern_t* p = cairo_pattern_create_linear(kTankRight - 10, 0, kTankRight, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0.0, 0, 0, 0, 0.0);
-    cairo_pattern_add_color_stop_rgba(p, 1.0, palette::outline.r, palette::outline.g, palette::outline.b, 0.3);
-    cairo_set_source(cr, p);
+    draw::linearGradient(cr, kTankRight - 10, 0, kTankRight, 0,
+                         {{0.0, Colour(0, 0, 0), 0.0}, {1.0, palette::outline, 0.3}});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     cairo_restore(cr);
     draw::roundedRect(cr, kTankLeft, kTankTop - 4, kTankRight - kTankLeft, kTankFloor - kTankTop + 8, 8);
-    cairo_set_line_width(cr, kOutline);
-    draw::colour(cr, palette::outline);
-    cairo_stroke(cr);
+    draw::strokeOutline(cr, kOutline);
 
     // Roof: a shallow metal cone with a ball on top.
     draw::shaded(

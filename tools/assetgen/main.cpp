@@ -18,7 +18,7 @@
 namespace {
 
 void writeIcons(const std::filesystem::path& root) {
-    for (int size : {16, 32, 48, 64, 128, 256, 512}) {
+    for (int size : {16, 32, 48, 64, 128, 192, 256, 512}) {
         const std::string dim = std::to_string(size) + "x" + std::to_string(size);
         const std::filesystem::path dir = root / "icons" / "hicolor" / dim / "apps";
         std::filesystem::create_directories(dir);

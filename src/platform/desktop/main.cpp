@@ -1,5 +1,4 @@
 #include "Tessik.h"
 
-// The program's start: hands over to the game's entry function. SDL 1.2 has no start-up code
-// on Linux; on Windows SDL.h renames this function SDL_main, which SDL's own start (SDLmain) calls.
-int main(int argc, char** argv) { return runGame(argc, argv); }
+// SDL 1.2 provides no start-up code on Linux: hand over to the game's entry function.
+int main(int argc, char** argv) { return SDL_main(argc, argv); }

@@ -1,0 +1,145 @@
+// What the steps of page.test.mjs, at its one window size, cannot tell from a working page:
+// the ground a few frames into the game, the mouse at canvas sizes where the browser's own
+// scaling puts the pointer a pixel short, and the frames after Escape.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import {
+  WHOLE,
+  canvasBox, clickAt, close, frame, hidden, numbers, onTitle, openPage, page, pauseShown, press, probe, problems,
+  sameAsDesktop, settle, shopShown, shown, until, waitFor,
+} from './lib.mjs';
+
+before(() => openPage());
+after(() => close());
+
+// Strips of the map that are grass in every game: the sand patches lie in the corners and
+// round the tower. The HUD leaves them bare; the first grunt, if it has walked in yet, moves
+// a strip's mean colour by a level or two at most.
+const GRASS = [
+  ['grass below the tower', [480, 0, 160, 224]],
+  ['grass above the tower', [480, 576, 160, 192]],
+  ['grass right of the tower', [704, 352, 192, 96]],
+];
+
+test('a few frames into the game the ground is the one the desktop draws', async () => {
+  const cover = await shown('#cover', 120);
+  await cover.click();
+  await hidden('#cover');
+  await waitFor(60, 'title screen', onTitle);
+  await clickAt('title');
+  await waitFor(60, 'playing field with the shop panel', shopShown);
+  // The first frame draws the tiles; the ones after it draw the copy of them the page keeps.
+  await settle(5);
+  const f = await frame('ground');
+  for (const [what, region] of GRASS) sameAsDesktop(f, 'field', what, region);
+});
+
+// Canvas widths at which the ratio of drawing to CSS pixels, rounded, puts a pointer exactly
+// on a grid line a pixel short (Emscripten's own scaling) or lands on it exactly (800), and
+// the grid lines, in drawing pixels, that a CSS pixel's corner falls on there.
+const SIZES = [
+  { width: 644, columns: [512] },
+  { width: 784, columns: [384, 768] },
+  { width: 800, columns: [512] },
+  { width: 1288, columns: [512] },
+];
+// The drawing row the pointer stays on: mid-cell, so that only the column moves the preview.
+const ROW = 400;
+
+// Shows the canvas WIDTH CSS pixels wide: a window that wide and tall enough that its width
+// sets the canvas's size.
+async function showCanvas(width) {
+  let windowWidth = width + 22;
+  for (let attempt = 0; attempt < 3; ++attempt) {
+    await page.setViewport({ width: windowWidth, height: Math.ceil(width * 0.75) + 400, deviceScaleFactor: 1 });
+    await until((w) => window.innerWidth === w, windowWidth);
+    // The page fits the canvas on the resize, before the next animation frame.
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+    const box = await canvasBox();
+    if (box.width === width) return box;
+    windowWidth += width - box.width;
+  }
+  assert.fail(`no window shows the canvas ${width} px wide`);
+}
+
+test('the mouse reaches the game at the very pixel it points at, at every canvas size', async () => {
+  // Paused, only the mouse changes the picture: the turret preview snaps to the 32 px cell
+  // under the pointer, and its reach disc's left edge lies 300 px left of that cell.
+  await press('Space');
+  await waitFor(30, 'the pause button', pauseShown);
+  await settle();
+  const none = await frame('preview-none');
+  await clickAt('icon');
+  // Handled before the canvas changes size: the game reads where a click was only then.
+  await settle();
+  const discLeft = async (x, y, name) => {
+    await page.mouse.move(x, y);
+    await settle();
+    const f = await frame(name);
+    let box;
+    try {
+      box = probe('bounds', none, f, 3, WHOLE);
+    } catch {
+      assert.fail(`no preview drawn at (${x}, ${y}) (${f})`);
+    }
+    return numbers(box)[0];
+  };
+  try {
+    for (const { width, columns } of SIZES) {
+      const box = await showCanvas(width);
+      const y = Math.round(box.y + (ROW * box.height) / 768);
+      for (const column of columns) {
+        const x = box.x + (column * box.width) / 1024;
+        assert.ok(Number.isInteger(x), `no CSS pixel's corner lies on drawing column ${column} at ${width} px`);
+        // The CSS pixel on the grid line, and the one before it, a cell to the left.
+        for (const [at, cell] of [[x, column], [x - 1, column - 32]]) {
+          const left = await discLeft(at, y, `preview-${width}-${at - box.x}`);
+          assert.ok(
+            Math.abs(left - (cell - 300)) <= 2,
+            `at CSS pixel ${at - box.x} of ${width} the preview's disc starts at ${left}, not at ${cell - 300}: ` +
+              `the game got another cell than ${cell}`,
+          );
+        }
+      }
+    }
+  } finally {
+    await page.setViewport({ width: 1600, height: 1000, deviceScaleFactor: 1 });
+  }
+});
+
+test('after Escape the page draws no more frames', async () => {
+  // Every drawing call on the canvas's context, counted from the page's side.
+  await page.evaluate(() => {
+    const gl = document.getElementById('canvas').getContext('webgl2');
+    window.quoltDraws = 0;
+    for (const name of ['clear', 'drawArrays', 'drawElements']) {
+      const call = gl[name];
+      gl[name] = function (...args) {
+        window.quoltDraws += 1;
+        return call.apply(this, args);
+      };
+    }
+  });
+  // The draws in a second and thirty animation frames, whichever is longer: at 50 frames a
+  // second the game draws in every such span.
+  const drawsWhileWaiting = () =>
+    page.evaluate(async () => {
+      const start = window.quoltDraws;
+      const second = new Promise((done) => setTimeout(done, 1000));
+      const frames = new Promise((done) => {
+        let n = 0;
+        const next = () => (++n >= 30 ? done() : requestAnimationFrame(next));
+        requestAnimationFrame(next);
+      });
+      await Promise.all([second, frames]);
+      return window.quoltDraws - start;
+    });
+  assert.ok((await drawsWhileWaiting()) > 0, 'the game draws before Escape');
+  await press('Escape');
+  await until(() => document.getElementById('status').textContent.includes('Thanks for playing: reload to play again'));
+  assert.equal(await drawsWhileWaiting(), 0, 'draws after the game ended');
+});
+
+test('no uncaught exception and no console error', () => {
+  assert.deepEqual(problems, []);
+});
