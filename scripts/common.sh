@@ -1,5 +1,5 @@
-# Shared by scripts/play, scripts/test, scripts/package, scripts/web, scripts/stress and the benchmarks:
-# the one package list, the install step and the count of jobs.
+# Shared by scripts/play, scripts/test, scripts/package, scripts/web, scripts/windows, scripts/stress
+# and the benchmarks: the one package list, the install step and the count of jobs.
 # Sourced, not run.
 
 # Everything the game and its asset generator need to build and run; debian/control's
@@ -12,12 +12,12 @@ BUILD_PACKAGES=(
 )
 # What the test pass needs on top: GoogleTest, a virtual X server, input and screenshots,
 # the sanitizer runtime, the fuzzer, the desktop-file validators, the manual page reader,
-# the second SDL 1.2 runtime (sdl12-compat, beside the classic one) that every test also runs on
-# and the layout check.
+# the second SDL 1.2 runtime (sdl12-compat, beside the classic one) that every test also runs on,
+# the layout check, and libpng's headers for Windows' picture reader built for this machine.
 TEST_PACKAGES=(
   libgtest-dev xvfb xauth x11-utils xdotool imagemagick
   clang libclang-rt-14-dev desktop-file-utils appstream man-db libsdl1.2-compat
-  git clang-format-14
+  git clang-format-14 libpng-dev
 )
 
 # What scripts/package needs on top of the build packages to make and check the .deb.
@@ -31,6 +31,13 @@ WEB_PACKAGES=(emscripten)
 # and ip, which gives the test of scripts/web --serve --lan a network of its own.
 WEB_TEST_PACKAGES=(chromium firefox-esr iproute2)
 WEB_TEST_NODE_PACKAGES=(nodejs npm)
+
+# What scripts/windows needs on top of the build packages (which generate the assets natively):
+# the 64-bit Windows cross-compiler, the assembler of libjpeg-turbo's fast paths, zlib built
+# for Windows, and dpkg-source, which unpacks the libraries' Debian sources.
+WINDOWS_PACKAGES=(mingw-w64 g++-mingw-w64-x86-64-posix nasm libz-mingw-w64-dev dpkg-dev)
+# The Windows tests on top: Wine, which plays the zip's game on the test pass's X server.
+WINDOWS_TEST_PACKAGES=(wine64)
 
 # The benchmark's own needs (not part of the test pass).
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth gnuplot-nox)

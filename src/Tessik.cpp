@@ -60,7 +60,27 @@ void leftClick(LoopState& state, Game& game, int x, int y) {
     }
 }
 
-Mix_Chunk* loadEffect(const char* path) { return Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1); }
+// A sound the game cannot read is left out, and the log says which; with no mixer open the
+// mixer's error has said it already.
+void reportMissingSound(const void* sound, const char* path) {
+    if (!sound && Mix_QuerySpec(nullptr, nullptr, nullptr))
+        std::printf("Quolt Defense INC. plays without %s: %s\n", path, Mix_GetError());
+}
+
+Mix_Chunk* loadEffect(const char* path) {
+    Mix_Chunk* effect = Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
+    reportMissingSound(effect, path);
+    return effect;
+}
+
+// Music only through an open mixer: without a sound device, reading a track can crash inside
+// SDL's audio conversion (seen on Windows), and nothing would play it anyway.
+Mix_Music* loadMusic(const char* path) {
+    if (!Mix_QuerySpec(nullptr, nullptr, nullptr)) return nullptr;
+    Mix_Music* music = MusicReader::load(path);
+    reportMissingSound(music, path);
+    return music;
+}
 
 // The screens the game's window opens on, on either SDL runtime.
 const int kShallowestScreen = 15;
@@ -94,7 +114,7 @@ Surroundings lookAround() {
     Surroundings here;
     std::error_code error;
     here.assets = std::filesystem::is_directory("Assets", error);
-    here.assetsFolder = (std::filesystem::current_path(error) / "Assets").string();
+    here.assetsFolder = (std::filesystem::current_path(error) / "Assets").u8string();
     char driver[32];
     if (SDL_VideoDriverName(driver, sizeof driver)) {
         here.videoDriver = driver;
@@ -190,7 +210,7 @@ bool setUp(Mix_Music*& musique) {
     if (refused(here)) return false;
     SDL_WM_SetCaption("Quolt Defense INC.", nullptr);
     setUpMixer();
-    musique = MusicReader::load("Assets/music/Gladiators_Dubstep_RMX_v1.mp3");
+    musique = loadMusic("Assets/music/Gladiators_Dubstep_RMX_v1.mp3");
     // Without a window there is no OpenGL context to draw with: no game then.
     if (SDL_SetVideoMode(kWindowWidth, kWindowHeight, 32, SDL_OPENGL)) return true;
     here.windowRefused = true;
@@ -295,7 +315,7 @@ void loadSounds() {
     Game::son_cashregister = loadEffect("Assets/sfx/CashRegister.wav");
     Game::son_coinsound = loadEffect("Assets/sfx/CoinSound.wav");
     Game::son_pourwater = loadEffect("Assets/sfx/PourWater.wav");
-    Game::son_start = MusicReader::load("Assets/music/QuoltDefense_TitleScreen.mp3");
+    Game::son_start = loadMusic("Assets/music/QuoltDefense_TitleScreen.mp3");
     Game::son_defeat = loadEffect("Assets/music/QuoltDefense_GameOver.wav");
     Game::son_good_job = loadEffect("Assets/music/QuoltDefense_WellDone.wav");
 }

@@ -5,11 +5,15 @@
 
 #include <SDL.h>
 
+#include <GL/gl.h>
+// GL_SAMPLE_BUFFERS is OpenGL 1.3's: Windows' gl.h stops at 1.1.
+#include <GL/glext.h>
+
 #include "sdlglutils.h"
 
 namespace {
 
-bool near(double a, double b) { return std::abs(a - b) < 1e-6; }
+bool nearlyEqual(double a, double b) { return std::abs(a - b) < 1e-6; }
 
 // Whether projection x model-view takes (0, 0) and (width, height) to the viewport's corners,
 // unturned and without perspective: then the map covers the viewport, and only the map.
@@ -22,8 +26,9 @@ bool fillsViewport(double width, double height) {
         for (int k = 0; k < 4; ++k) sum += p[k * 4 + row] * m[column * 4 + k];
         return sum;
     };
-    return near(c(0, 0) * width, 2) && near(c(0, 1), 0) && near(c(0, 3), -1) && near(c(1, 0), 0) &&
-           near(c(1, 1) * height, 2) && near(c(1, 3), -1) && near(c(3, 0), 0) && near(c(3, 1), 0) && near(c(3, 3), 1);
+    return nearlyEqual(c(0, 0) * width, 2) && nearlyEqual(c(0, 1), 0) && nearlyEqual(c(0, 3), -1) &&
+           nearlyEqual(c(1, 0), 0) && nearlyEqual(c(1, 1) * height, 2) && nearlyEqual(c(1, 3), -1) &&
+           nearlyEqual(c(3, 0), 0) && nearlyEqual(c(3, 1), 0) && nearlyEqual(c(3, 3), 1);
 }
 
 // Whether the window's framebuffer gives back what an 8-bit copy of it holds: double-buffered

@@ -9,6 +9,11 @@
 #   WORK     the folder for this run, emptied first: the game's folder, its output and the
 #            screenshots
 #   QUOLT_SCREEN_DEPTH  (optional) bits per pixel of the private X server's screen, 24 by default
+#   QUOLT_GAME_RUNNER   (optional) the program that runs GAME, as Wine runs the Windows game
+#   QUOLT_GAME_DIR      (optional) the folder the game starts in when game_start names none
+#   QUOLT_SCREEN_SIZE   (optional) a screen larger than the window, as Wine needs to place
+#            its window whole (it sits at +3+22): the game's window is then found by its
+#            title, screenshots hold the window alone and mouse points are taken in it
 # Coordinates given to the input functions are the game's drawing coordinates (origin at the
 # bottom-left corner of the 1024 x 768 window, y up), like everything the game draws.
 set -uo pipefail
@@ -17,6 +22,8 @@ set -uo pipefail
 rm -rf "$WORK" && mkdir -p "$WORK/shots"
 XPID="" GPID="" XDISP="" GSTATUS=""
 SHOT_N=0
+# The window's top-left corner on the screen, and the screenshot's crop when the screen is larger.
+WINDOW_X=0 WINDOW_Y=0 SHOT_CROP=""
 
 # Software OpenGL uses every core by default; several games run side by side in the test pass.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
@@ -57,7 +64,8 @@ trap cleanup EXIT
 xserver_start() {
     local fdfile="$WORK/display" depth=${1:-${QUOLT_SCREEN_DEPTH:-24}}
     : >"$fdfile"
-    Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp -noreset 3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${QUOLT_SCREEN_SIZE:-1024x768}x$depth" -nolisten tcp -noreset 3>"$fdfile" \
+        >"$WORK/xvfb.log" 2>&1 &
     XPID=$!
     local end=$((SECONDS + WAIT_START))
     until grep -q '^[0-9]' "$fdfile"; do
@@ -79,7 +87,7 @@ exec_game() {
         export LD_PRELOAD="$QUOLT_GAME_PRELOAD"
         export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
     fi
-    exec "$GAME"
+    exec ${QUOLT_GAME_RUNNER:+"$QUOLT_GAME_RUNNER"} "$GAME"
 }
 
 # A sanitizer report in the game's standard error fails the run whatever the exit status.
@@ -91,7 +99,7 @@ no_sanitizer_report() {
 
 # Starts the game in folder $1 (default: $WORK/game, holding a link to the generated Assets).
 game_start() {
-    local dir=${1:-}
+    local dir=${1:-${QUOLT_GAME_DIR:-}}
     if [ -z "$dir" ]; then
         dir="$WORK/game"
         mkdir -p "$dir"
@@ -107,15 +115,34 @@ require_alive() { alive || { wait "$GPID"; fail "the game ended on its own (stat
 
 xdo() { DISPLAY="$XDISP" xdotool "$@"; }
 key() { require_alive "before key $*"; xdo key "$@"; }
-move() { xdo mousemove "$1" $((767 - $2)); }
+# The mouse to window pixel (COLUMN, ROW), counted from the window's top-left corner.
+pointer() { xdo mousemove $((WINDOW_X + $1)) $((WINDOW_Y + $2)); }
+move() { pointer "$1" $((767 - $2)); }
 click() { [ $# -eq 2 ] && move "$1" "$2"; require_alive "before a click"; xdo click 1; }
 down() { xdo mousedown 1; }
 up() { xdo mouseup 1; }
 
+# On a screen larger than the window: where the game's window is, once it is shown.
+find_window() {
+    [ -n "${QUOLT_SCREEN_SIZE:-}" ] && [ -z "$SHOT_CROP" ] || return 0
+    local id X="" Y="" WIDTH="" HEIGHT="" SCREEN="" WINDOW=""
+    id=$(xdo search --onlyvisible --name '^Quolt Defense INC\.$' 2>/dev/null | head -n 1)
+    [ -n "$id" ] && eval "$(xdo getwindowgeometry --shell "$id")" || return 0
+    [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || return 0
+    WINDOW_X=$X WINDOW_Y=$Y SHOT_CROP="1024x768+$X+$Y"
+    note "the game's window is at +$X+$Y"
+}
+
+# The screen, or the game's window on a larger one, as PNG file $1.
+screenshot() {
+    find_window
+    DISPLAY="$XDISP" import -window root ${SHOT_CROP:+-crop "$SHOT_CROP" +repage} "$1" 2>>"$WORK/import.log"
+}
+
 # Saves the screen as $WORK/shots/NAME.png and prints the path.
 shot() {
     local f="$WORK/shots/$1.png"
-    DISPLAY="$XDISP" import -window root "$f" 2>>"$WORK/import.log" || fail "screenshot $1 failed"
+    screenshot "$f" || fail "screenshot $1 failed"
     echo "$f"
 }
 
@@ -124,7 +151,7 @@ SHOT=""
 poll_shot() {
     SHOT_N=$((SHOT_N + 1))
     SHOT="$WORK/shots/$(printf 'poll-%03d-%s' "$SHOT_N" "$1").png"
-    DISPLAY="$XDISP" import -window root "$SHOT" 2>>"$WORK/import.log" || fail "screenshot $SHOT failed"
+    screenshot "$SHOT" || fail "screenshot $SHOT failed"
 }
 
 # Number comparisons on the probe's decimal output.

@@ -1,6 +1,7 @@
 // The game's sound with its own files on SDL's dummy audio driver: which file each sound
 // member holds, the mixer's channels and volumes, the title music, the fade-in to the
-// in-game music when the title screen is left, and the order in which the sounds are freed.
+// in-game music when the title screen is left, no music without a mixer, and the order in
+// which the sounds are freed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,6 +39,7 @@ struct MusicStart {
 std::map<const void*, std::string> g_musicFile;
 std::vector<MusicStart> g_musicStarts;
 std::vector<const void*> g_freed;
+int g_musicReads = 0;
 int g_depth = 0;
 
 template <class Function>
@@ -58,6 +60,7 @@ extern "C" Mix_Music* Mix_LoadMUS(const char* file) {
     static const auto load = real<Mix_Music* (*)(const char*)>("Mix_LoadMUS");
     const Call call;
     Mix_Music* music = load(file);
+    if (call.outermost) ++g_musicReads;
     if (call.outermost && music) g_musicFile[music] = file;
     return music;
 }
@@ -230,6 +233,29 @@ TEST_F(GameSoundTest, LeavingTheTitleScreenFadesTheGameMusicIn) {
     Mix_HaltMusic();
     freeSounds();
     Mix_FreeMusic(musique);
+}
+
+// Without a sound device the mixer stays closed, and the game reads no music (which could crash
+// in SDL's audio conversion): the title music stays empty, starting it plays nothing.
+class NoSoundDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(chdir(std::getenv("QUOLT_ASSETS_DIR")), 0);
+        setenv("SDL_AUDIODRIVER", "no_such_audio_driver", 1);
+        testsupport::openWindow();
+        setUpMixer();
+        ASSERT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "the mixer opened on no device";
+    }
+};
+
+TEST_F(NoSoundDeviceTest, NoMusicIsRead) {
+    g_musicReads = 0;
+    loadSounds();
+    EXPECT_EQ(g_musicReads, 0);
+    EXPECT_FALSE(Game::son_start);
+    playTitleMusic();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    freeSounds();
 }
 
 // After the loop the effects are freed first, then the title music, then the two jingles,

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Plays the desktop game through the steps the page is played with and keeps its frames in
-# $WORK/shots as NAME.png, for the browser test to compare against.
+# $WORK/shots as NAME.png, for the browser test to compare against; the Windows tests play
+# the Windows game through the same steps under Wine.
 #   native-frames.sh      Environment: GAME, PROBE, ASSETS, WORK (see tests/e2e/lib.sh).
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/lib.sh"
 
 # The named point of points.txt, as "COLUMN ROW".
 point() { awk -v n="$1" '$1 == n { print $2, $3; f = 1 } END { exit !f }' "$here/points.txt"; }
-at() { xdo mousemove $(point "$1") || fail "no point $1"; }
+at() { pointer $(point "$1") || fail "no point $1"; }
 keep() { cp "$1" "$WORK/shots/$2.png"; note "kept $2"; }
 
 xserver_start
