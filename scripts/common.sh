@@ -25,9 +25,9 @@ PACKAGE_PACKAGES=(debhelper dpkg-dev fakeroot lintian)
 # What scripts/web needs on top of the build packages (which generate the assets natively):
 # the compiler that builds the game into a web page.
 WEB_PACKAGES=(emscripten)
-# The browser tests on top: Debian's chromium, driven from node and npm (tests/web), which
-# come with the machine where it has them (a node of its own bundles npm).
-WEB_TEST_PACKAGES=(chromium)
+# The browser tests on top: Debian's chromium and firefox-esr, driven from node and npm
+# (tests/web), which come with the machine where it has them (a node of its own bundles npm).
+WEB_TEST_PACKAGES=(chromium firefox-esr)
 WEB_TEST_NODE_PACKAGES=(nodejs npm)
 
 # The benchmark's own needs (not part of the test pass).

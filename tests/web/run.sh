@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The browser tests: builds the page with scripts/web, plays the desktop game of build BUILD
 # under a private virtual X server for its reference frames (native-frames.sh) on both SDL 1.2
-# runtimes, serves the
-# page on 127.0.0.1 with scripts/web --serve and plays it in headless chromium
-# (page.test.mjs). Node's test runner prints the count of tests passed and failed last.
+# runtimes, serves the page on 127.0.0.1 with scripts/web --serve and plays it in headless
+# chromium, then in headless firefox: every *.test.mjs here, once in each engine
+# (QUOLT_BROWSER, see lib.mjs), so that each engine's run closes with node's own counts of
+# tests passed and failed ("# pass N", "# fail N"). Exits non-zero if either run failed.
 #   tests/web/run.sh BUILD        (a configured and built tree, e.g. build)
-# Frames of both are kept in BUILD/web-test for a look after a run.
+# Frames of the desktop and of each engine's run are kept in BUILD/web-test for a look after
+# a run.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -45,7 +47,14 @@ for _ in $(seq 1 100); do
 done
 [ -n "$url" ] || { cat "$work/serve.log"; echo "== web: the page is not served"; exit 1; }
 
-echo "== web: the page in headless chromium at $url"
-cd "$here" && QUOLT_WEB_URL=$url QUOLT_DESKTOP_SHOTS="$desktops" QUOLT_WEB_SHOTS="$work/page" \
-    PROBE="$build/tests/shotprobe" ASSETS="$build/Assets" \
-    node --test --test-reporter=tap page.test.mjs
+cd "$here" || exit 1
+status=0
+for engine in chromium firefox; do
+    echo "== web: the page in headless $engine at $url"
+    SECONDS=0
+    QUOLT_BROWSER=$engine QUOLT_WEB_URL=$url QUOLT_DESKTOP_SHOTS="$desktops" QUOLT_WEB_SHOTS="$work/page/$engine" \
+        PROBE="$build/tests/shotprobe" ASSETS="$build/Assets" \
+        node --test --test-reporter=tap ./*.test.mjs || status=1
+    echo "== web: $engine took $SECONDS s"
+done
+exit $status
