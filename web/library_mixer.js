@@ -29,9 +29,9 @@ mergeInto(LibraryManager.library, {
       var audio = SDL.music.audio;
       if (ms > 0 && audio && info.audio) {
         QuoltMusic.fade = {audio: audio, from: position, ms: ms};
-        QuoltMusic.ramp();
         // As often as SDL_mixer mixes its 1024-sample buffers at 44.1 kHz.
         QuoltMusic.timer = setInterval(QuoltMusic.ramp, 23);
+        QuoltMusic.ramp();
       }
       return 0;
     },

@@ -111,7 +111,8 @@ async function viewportPoint(x, y) {
   return { x: box.x + ((x + 0.5) * box.width) / 1024, y: box.y + ((767 - y + 0.5) * box.height) / 768, box };
 }
 
-test('the loading bar has its height and the controls their margins at every window size', async () => {
+test('the loading bar has its height and the controls their margins at every window size', async (t) => {
+  t.after(() => page.setViewport({ width: 1600, height: 1000, deviceScaleFactor: 1 }));
   for (const [width, height] of [[640, 480], [800, 600], [1366, 768], [2560, 1440]]) {
     await page.setViewport({ width, height, deviceScaleFactor: 1 });
     const at = await page.waitForFunction(
@@ -133,7 +134,6 @@ test('the loading bar has its height and the controls their margins at every win
     assert.ok(m.controls >= 8 && m.button <= width - 8,
       `at ${width} px the controls start at ${m.controls} and the Full screen button ends at ${m.button}`);
   }
-  await page.setViewport({ width: 1600, height: 1000, deviceScaleFactor: 1 });
 });
 
 test('the first click starts the game on its title screen', async () => {
@@ -165,7 +165,8 @@ test('a held key leaves the title once: the field shows, not paused', async () =
 // The fade as SDL_mixer does it: linear over what has been played, from silence to the music's
 // volume. Every volume set on the track since PLAY is checked against where the track stood.
 async function checkFadeIn(play) {
-  await until((p) => window.sounds.slice(p).some((s) => s.volume >= 12 / 128 && s.track === window.sounds[p].play), play, 60);
+  await until((p) => window.sounds.slice(p).some((s) => s.volume >= 12 / 128 && s.track === window.sounds[p].play), play, 60)
+    .catch(() => assert.fail('the music was never set to its volume once started'));
   const log = await sounds(play);
   const ramp = log.filter((s) => s.volume !== undefined && s.track === log[0].play);
   for (const s of ramp) {
@@ -187,8 +188,12 @@ test('leaving the title starts the in-game music from its beginning with a 3 s f
 });
 
 test('a held Space pauses once', async () => {
+  // Each repeat would toggle the pause again: four presses would leave it as it was.
+  const paused = pauseShown(await frame('before-held-space'));
   await holdKey(' ');
-  await waitFor(30, 'the pause button', pauseShown);
+  const toggled = await frame('held-space');
+  assert.equal(pauseShown(toggled), !paused, `a held Space left the game ${paused ? '' : 'un'}paused (${toggled})`);
+  if (paused) return;
   await page.keyboard.press(' ');
   await waitFor(30, 'the pause button gone', pauseGone);
 });
@@ -209,7 +214,11 @@ async function waitForShot(from, what) {
     assert.fail(`no shot ${what}`));
 }
 
-test('a held button keeps firing outside the canvas and back, and its release outside stops it', async () => {
+// A test that fails with the button held lets it go for the next.
+const letGo = (t) => t.after(() => mouseUp().catch(() => {}));
+
+test('a held button keeps firing outside the canvas and back, and its release outside stops it', async (t) => {
+  letGo(t);
   streamSrc = await srcOf(STREAM);
   // A turret at (864, 192) near the right edge, which reaches 300 px: the canvas's right edge
   // on its row is within reach, the window's right edge beyond it.
@@ -244,7 +253,8 @@ test('a held button keeps firing outside the canvas and back, and its release ou
   assert.equal(await shotsSince(from), 0, 'the turret went on firing after the release outside the canvas');
 });
 
-test('a refused play() in the middle of a wave leaves the game running, and sound comes back after a click', async () => {
+test('a refused play() in the middle of a wave leaves the game running, and sound comes back after a click', async (t) => {
+  letGo(t);
   const inside = await viewportPoint(960, 200);
   await page.mouse.move(inside.x, inside.y);
   await refuse(true);
@@ -295,7 +305,8 @@ test('leaving the title again starts the music from its beginning; refused, it c
   await moveTo('park');
   await mouseDown();
   await mouseUp();
-  await until((src) => !SDL.music.audio.paused && SDL.music.audio.src === src, musicSrc);
+  await until((src) => !SDL.music.audio.paused && SDL.music.audio.src === src, musicSrc).catch(() =>
+    assert.fail('the refused music did not play after the click'));
   const [again] = plays(await sounds(retry), musicSrc);
   assert.ok(Math.abs(again.at) < 1e-3, `the in-game music came back at ${again.at} s`);
   await checkFadeIn(from + (await sounds(from)).findIndex((s) => s.play === musicSrc));
