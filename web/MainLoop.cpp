@@ -48,7 +48,18 @@ EM_JS(void, askForNextFrame, (Uint32 reading, Uint32 wait), {
     loop.scheduler = function() { loop.nextTurn.postMessage(0); };
 });
 
+// Before a frame the page waits until the last one is drawn, a pixel of it read back. A desktop
+// frame cannot run further ahead of its drawing (the software renderer draws it inside its swap,
+// a graphics driver lets it run a frame or two ahead), and the pacing rule counts the wait in the
+// frame. A browser draws in another process and never makes the page wait: on a slow software
+// renderer the frames ran seconds ahead of what the player saw. Waiting for the last frame, not
+// this one, leaves the drawing the wait after each frame to run in.
+EM_JS(void, waitForLastFrameDrawn, (), {
+    GLctx.readPixels(0, 0, 1, 1, GLctx.RGBA, GLctx.UNSIGNED_BYTE, new Uint8Array(4));
+});
+
 void step(void* frame) {
+    waitForLastFrameDrawn();
     pendingWait = 0;
     if ((*static_cast<std::function<bool()>*>(frame))()) {
         askForNextFrame(lastReading, pendingWait);
