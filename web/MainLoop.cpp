@@ -15,8 +15,9 @@
 // EM_TIMING_SETIMMEDIATE is a zero wait only. So the page keeps Emscripten's main loop (its
 // frame count, its pause and its stop) and replaces its scheduler after every frame: a
 // timeout for a wait, and for none a message on a channel of its own, which the browser runs
-// at its next turn unclamped (a zero timeout set from a timeout is clamped to 4 ms from the
-// fifth one running).
+// at its next turn. A zero timeout would not do: browsers hold a timeout set from five nested
+// ones to 4 ms at least. The rule seldom gives two waits running, so its own timeouts are
+// seldom nested that deep.
 namespace {
 
 Uint32 lastReading = 0;  // the frame's reading, taken by its pacing
@@ -31,35 +32,43 @@ Uint32 pageTicks() {
 
 void noteWait(Uint32 ms) { pendingWait = ms; }
 
+// A frame starts only once the last one is drawn. A desktop frame cannot run further ahead of
+// its drawing (the software renderer draws it inside the swap, a graphics driver lets it run a
+// frame or two ahead at most), and the pacing rule counts the time: the next reading comes
+// that much later. A browser draws in another process and never makes the page wait, and on a
+// slow software renderer the frames ran seconds ahead of what the player saw. The page asks the
+// browser to tell it when the frame is drawn (a fence) and, past the wait, looks again every
+// millisecond or so until it is: the drawing runs in the wait, and the page's thread stays free.
+//
 // Module.onFramePaced, when the page sets it, is told each frame's reading before the next
 // frame is asked for (the browser tests check the waits asked for against the rule).
 EM_JS(void, askForNextFrame, (Uint32 reading, Uint32 wait), {
     if (Module.onFramePaced) Module.onFramePaced(reading >>> 0);
     var loop = Browser.mainLoop;
-    if (wait > 0) {
-        loop.scheduler = function() { setTimeout(loop.runner, wait); };
-        return;
-    }
     if (!loop.nextTurn) {
         var channel = new MessageChannel();
-        channel.port1.onmessage = function() { loop.runner(); };
+        channel.port1.onmessage = function() { loop.nextFrame(); };
         loop.nextTurn = channel.port2;
+        loop.nextFrame = function() {
+            if (loop.drawn && GLctx.getSyncParameter(loop.drawn, GLctx.SYNC_STATUS) != GLctx.SIGNALED) {
+                setTimeout(loop.nextFrame, 1);
+                return;
+            }
+            GLctx.deleteSync(loop.drawn);
+            loop.drawn = null;
+            loop.runner();
+        };
+    }
+    loop.drawn = GLctx.fenceSync(GLctx.SYNC_GPU_COMMANDS_COMPLETE, 0);
+    GLctx.flush();
+    if (wait > 0) {
+        loop.scheduler = function() { setTimeout(loop.nextFrame, wait); };
+        return;
     }
     loop.scheduler = function() { loop.nextTurn.postMessage(0); };
 });
 
-// Before a frame the page waits until the last one is drawn, a pixel of it read back. A desktop
-// frame cannot run further ahead of its drawing (the software renderer draws it inside its swap,
-// a graphics driver lets it run a frame or two ahead), and the pacing rule counts the wait in the
-// frame. A browser draws in another process and never makes the page wait: on a slow software
-// renderer the frames ran seconds ahead of what the player saw. Waiting for the last frame, not
-// this one, leaves the drawing the wait after each frame to run in.
-EM_JS(void, waitForLastFrameDrawn, (), {
-    GLctx.readPixels(0, 0, 1, 1, GLctx.RGBA, GLctx.UNSIGNED_BYTE, new Uint8Array(4));
-});
-
 void step(void* frame) {
-    waitForLastFrameDrawn();
     pendingWait = 0;
     if ((*static_cast<std::function<bool()>*>(frame))()) {
         askForNextFrame(lastReading, pendingWait);
@@ -71,7 +80,6 @@ void step(void* frame) {
     Mix_HaltMusic();
     EM_ASM(if (Module.onGameEnd) Module.onGameEnd(););
 }
-
 }
 
 FrameClock MainLoop::clock() { return FrameClock{pageTicks, noteWait}; }

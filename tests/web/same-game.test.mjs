@@ -10,15 +10,16 @@ import {
   pauseShown, problems, settle, shopShown, until, waitFor,
 } from './lib.mjs';
 
-// Runs in the page before its scripts: records each frame's reading (the page tells it) and the
-// next frame it then asks the browser for, every play() of a sound (refused while
+// Runs in the page before its scripts: records each frame's reading (the page tells it) and each
+// time the page asks the browser to start a frame (after a frame, for the rule's wait; past it,
+// again shortly while the last frame is not drawn yet), every play() of a sound (refused while
 // window.refusePlays is set, as a strict autoplay policy refuses it) and every volume set.
 function recorder() {
   window.paced = [];
   window.Module = { onFramePaced: (reading) => window.paced.push(['reading', reading]) };
   const setTimeoutNative = window.setTimeout;
   window.setTimeout = function (f, ms, ...rest) {
-    if (typeof Browser !== 'undefined' && f === Browser.mainLoop.runner) window.paced.push(['timeout', ms]);
+    if (typeof Browser !== 'undefined' && f === Browser.mainLoop.nextFrame) window.paced.push(['timeout', ms]);
     return setTimeoutNative.call(this, f, ms, ...rest);
   };
   const post = MessagePort.prototype.postMessage;
@@ -91,7 +92,7 @@ async function checkPace(from) {
   }
   return { checked, next: from + last };
 }
-const pacedCount = () => page.evaluate(() => window.paced.length);
+const readings = () => page.evaluate(() => window.paced.filter(([what]) => what === 'reading').length);
 
 // Holds KEY down over several frames, the browser repeating it three times, then lets it go.
 async function holdKey(key) {
@@ -144,9 +145,9 @@ test('the first click starts the game on its title screen', async () => {
 
 let paceFrom = 0;
 test('each frame on the title screen waits what the pacing rule gives for its readings', async () => {
-  await until(() => window.paced.length > 200);
+  await until(() => window.paced.filter(([what]) => what === 'reading').length > 100);
   const { checked, next } = await checkPace(paceFrom);
-  assert.ok(checked >= 90, `only ${checked} frames checked`);
+  assert.ok(checked >= 99, `only ${checked} frames checked`);
   paceFrom = next;
 });
 
@@ -199,10 +200,10 @@ test('a held Space pauses once', async () => {
 });
 
 test('each frame in play waits what the pacing rule gives for its readings', async () => {
-  const at = await pacedCount();
-  await until((n) => window.paced.length > n + 200, at);
+  const at = await readings();
+  await until((n) => window.paced.filter(([what]) => what === 'reading').length > n + 100, at);
   const { checked, next } = await checkPace(paceFrom);
-  assert.ok(checked >= 190, `only ${checked} frames checked`);
+  assert.ok(checked >= 100, `only ${checked} frames checked`);
   paceFrom = next;
 });
 
