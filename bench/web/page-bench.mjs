@@ -58,7 +58,7 @@ async function open(browser, url, init, arg) {
 
 // Frames the main loop ran over SECONDS of the page's own clock, each one step of the game,
 // and the median and 95th percentile of the script time of one frame as the loop calls it: the
-// wait for the last frame's drawing, the events, the step and the GL calls.
+// events, the step and the GL calls, not the drawing, which the browser does in another process.
 async function stepRate(page) {
   const start = await page.evaluate(() => {
     window.benchTimes = [];
