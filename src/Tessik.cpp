@@ -22,7 +22,6 @@
 
 namespace {
 
-const double dt = 20.0;     // frame budget in milliseconds
 const double kStep = 0.02;  // simulated seconds a frame
 const int kWindowWidth = 1024;
 const int kWindowHeight = 768;  // SDL counts the mouse's y from the top, the drawing from the bottom
@@ -222,9 +221,9 @@ bool setUp(Mix_Music*& musique) {
 // The frame loop, from the title screen until the player quits.
 void play(Game& game, Mix_Music* musique) {
     LoopState state;
-    Uint32 dernierTemps = SDL_GetTicks();
-    const GLuint texture_pause = loadTexture("Assets/img/PauseButton_64.png", true);
     const FrameClock clock = MainLoop::clock();
+    Uint32 dernierTemps = clock.ticks();
+    const GLuint texture_pause = loadTexture("Assets/img/PauseButton_64.png", true);
     MainLoop::run([&] {
         runFrame(state, game, musique, texture_pause, dernierTemps, clock);
         return state.continuer;
@@ -335,11 +334,6 @@ void freeSounds() {
     }
 }
 
-Uint32 frameDelay(Uint32 tempsActuel, Uint32 dernierTemps) {
-    const Uint32 elapsed = tempsActuel - dernierTemps;
-    return elapsed < dt ? static_cast<Uint32>(dt) - elapsed : 0;
-}
-
 void setUpMixer() {
     if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == -1) std::printf("%s", Mix_GetError());
     Mix_AllocateChannels(kChannels);
@@ -363,16 +357,15 @@ void runFrame(LoopState& state, Game& game, Mix_Music* musique, GLuint texturePa
     }
 
     setUpFrame();
-    game.draw(dt, state.coord_souris_x, state.coord_souris_y);
+    game.draw(kFrameBudgetMs, state.coord_souris_x, state.coord_souris_y);
     if (state.pause) drawPauseButton(texturePause);
     glFlush();
     SDL_GL_SwapBuffers();
 
-    // The next frame measures from this reading, taken before the sleep.
-    const Uint32 tempsActuel = clock.ticks();
-    const Uint32 sleep = frameDelay(tempsActuel, dernierTemps);
-    if (sleep > 0) clock.delay(sleep);
-    dernierTemps = tempsActuel;
+    // The reading is taken before the sleep, and the next frame measures from it.
+    const FramePace pace = paceFrame(clock.ticks(), dernierTemps);
+    if (pace.wait > 0) clock.delay(pace.wait);
+    dernierTemps = pace.reference;
 }
 
 void setUpFrame() {

@@ -27,14 +27,10 @@ struct LoopState {
 // `musique` is the in-game music started when the title screen is left.
 void handleEvent(LoopState& state, Game& game, const SDL_Event& event, Mix_Music* musique);
 
-// Milliseconds to sleep after a frame, given the tick reading taken after the frame and
-// the one kept from the previous frame (the reading before its sleep, not after).
-Uint32 frameDelay(Uint32 tempsActuel, Uint32 dernierTemps);
-
 // One frame of the main loop: the pending events, then unless paused the shot of a held
 // button while playing and the 0.02 s simulation step, the drawing (with the pause button
-// when paused), and the sleep that fills the 20 ms budget. `dernierTemps` is the tick
-// reading kept from the previous frame; the frame replaces it with its own.
+// when paused), and the wait the pacing rule gives (paceFrame, FrameClock.h), through `clock`.
+// `dernierTemps` is the reference kept from the previous frame; the frame replaces it.
 void runFrame(LoopState& state, Game& game, Mix_Music* musique, GLuint texturePause, Uint32& dernierTemps,
               const FrameClock& clock);
 

@@ -108,8 +108,8 @@ Object.assign(QuoltGL, {
     stackRestore(top);
   },
 
-  // The state the game changes between a push and its pop: the blend and texture switches,
-  // the bound texture and its environment mode. Whatever the mask, all of it is kept.
+  // The state the game changes between a push and its pop: the blend, dither and texture
+  // switches, the bound texture and its environment mode. Whatever the mask, all of it is kept.
   $QuoltAttribStack: [],
   glPushAttrib__deps: ['$QuoltAttribStack', 'glIsEnabled', 'glGetTexEnviv'],
   glPushAttrib: function(mask) {
@@ -118,6 +118,7 @@ Object.assign(QuoltGL, {
     _glGetTexEnviv(0x2300 /* GL_TEXTURE_ENV */, 0x2200 /* GL_TEXTURE_ENV_MODE */, mode);
     QuoltAttribStack.push({
       blend: _glIsEnabled(0x0BE2 /* GL_BLEND */),
+      dither: _glIsEnabled(0x0BD0 /* GL_DITHER */),
       texturing: _glIsEnabled(0x0DE1 /* GL_TEXTURE_2D */),
       texture: GLctx.getParameter(GLctx.TEXTURE_BINDING_2D),
       mode: HEAP32[mode >> 2],
@@ -130,6 +131,7 @@ Object.assign(QuoltGL, {
     var kept = QuoltAttribStack.pop();
     if (!kept) return;
     (kept.blend ? _glEnable : _glDisable)(0x0BE2);
+    (kept.dither ? _glEnable : _glDisable)(0x0BD0);
     (kept.texturing ? _glEnable : _glDisable)(0x0DE1);
     GLctx.bindTexture(GLctx.TEXTURE_2D, kept.texture);
     _glTexEnvi(0x2300, 0x2200, kept.mode);

@@ -108,6 +108,15 @@
   });
   canvas.addEventListener('mousedown', function() { canvas.focus(); });
 
+  // Opened from the disk, the page may not load its code or its data: reloading cannot mend that.
+  if (location.protocol === 'file:') {
+    fail('Quolt Defense INC. must be served by a web server: opened from a file, the browser does not let it ' +
+         'load its data. Run scripts/web --serve and open the address it prints, or put this folder on any ' +
+         'static web server.');
+    Module.preRun.push(function() { addRunDependency('served'); });
+    return;
+  }
+
   if (!document.createElement('canvas').getContext('webgl2')) {
     fail('Quolt Defense INC. needs WebGL 2, which this browser does not offer or has turned off.');
     Module.preRun.push(function() { addRunDependency('webgl2'); });

@@ -37,9 +37,9 @@ int main() {
     if (grunts > 0) benchscenes::ring(*game, static_cast<std::size_t>(grunts), 250);
 
     static LoopState state;
-    static Uint32 last = SDL_GetTicks();
-    static const GLuint pause = loadTexture("Assets/img/PauseButton_64.png", true);
     static const FrameClock clock = MainLoop::clock();
+    static Uint32 last = clock.ticks();
+    static const GLuint pause = loadTexture("Assets/img/PauseButton_64.png", true);
     MainLoop::run([] {
         runFrame(state, *game, nullptr, pause, last, clock);
         return state.continuer;

@@ -12,6 +12,7 @@
 
 #include "Entity/Beam.h"
 #include "Entity/Weapon.h"
+#include "FrameClock.h"
 #include "Game/Game.h"
 #include "MainLoop.h"
 #include "Tessik.h"
@@ -346,43 +347,53 @@ TEST_F(LoopTest, EscapeAndClosingTheWindowEndTheLoop) {
     EXPECT_FALSE(state.continuer);
 }
 
-// The loop sleeps out the rest of 20 ms, measured from the reading taken before the last
-// sleep; the tick counter may wrap around.
-TEST_F(LoopTest, FrameDelay) {
+// The pacing rule: the wait fills the rest of 20 ms, measured from the reference the last
+// frame left, none once they are spent; the reading becomes the next reference. The tick
+// counter may wrap around.
+TEST(FramePacing, WaitsOutTheRestOfTheBudgetFromTheLastReference) {
     struct Case {
-        Uint32 now, last, sleep;
+        Uint32 reading, previous, wait;
     };
     const Case cases[] = {
-        {1025, 1000, 0},  {1020, 1000, 0}, {1019, 1000, 1}, {1005, 1000, 15}, {1000, 1000, 20},
-        {3, 0xFFFFFFFEu, 15}, {10, 0xFFFFFFF0u, 0}, {0, 0xFFFFFFFFu, 19},
+        {1025, 1000, 0},  {1020, 1000, 0},      {1019, 1000, 1},      {1005, 1000, 15},
+        {1000, 1000, 20}, {3, 0xFFFFFFFEu, 15}, {10, 0xFFFFFFF0u, 0}, {0, 0xFFFFFFFFu, 19},
+        {25, 0, 0},       {50, 25, 0},  // a slow frame never waits, and neither does the next
     };
-    for (const Case& c : cases) EXPECT_EQ(frameDelay(c.now, c.last), c.sleep) << c.now << " after " << c.last;
+    for (const Case& c : cases) {
+        const FramePace pace = paceFrame(c.reading, c.previous);
+        EXPECT_EQ(pace.wait, c.wait) << c.reading << " after " << c.previous;
+        EXPECT_EQ(pace.reference, c.reading) << c.reading << " after " << c.previous;
+    }
 }
 
-// With the reference taken before the sleep, frames of w ms of work alternate between a
-// sleep of 20 - w ms and none: two frames take 20 + w ms.
-TEST_F(LoopTest, FramesAlternateBetweenSleepingAndNot) {
-    for (const Uint32 work : {Uint32(0), Uint32(5), Uint32(12), Uint32(19)}) {
-        SCOPED_TRACE(work);
-        Uint32 clock = 0xFFFFFF00u;  // wraps around during the run
-        Uint32 dernierTemps = clock;
-        std::vector<Uint32> sleeps;
-        const Uint32 start = clock;
-        for (int frame = 0; frame < 10; ++frame) {
+// With the reference taken before the wait, frames of w ms of work alternate between a
+// wait of 20 - w ms and none: two frames take 20 + w ms. A slow frame is not caught up.
+TEST(FramePacing, FramesAlternateBetweenWaitingAndNot) {
+    struct Case {
+        std::vector<Uint32> work;  // each frame's, before its reading
+        std::vector<Uint32> waits;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0, 0, 0}, {20, 0, 20, 0, 20, 0}},
+        {{5, 5, 5, 5, 5, 5}, {15, 0, 15, 0, 15, 0}},
+        {{12, 12, 12, 12, 12, 12}, {8, 0, 8, 0, 8, 0}},
+        {{19, 19, 19, 19, 19, 19}, {1, 0, 1, 0, 1, 0}},
+        {{5, 5, 45, 5, 5, 5}, {15, 0, 0, 15, 0, 15}},  // the 25 ms over budget are lost
+        {{15, 2, 5, 5}, {5, 13, 2, 13}},               // uneven work can wait twice running
+    };
+    for (const Case& c : cases) {
+        Uint32 clock = 0xFFFFFFE0u;  // wraps around during the run
+        Uint32 reference = clock;
+        std::vector<Uint32> waits;
+        for (const Uint32 work : c.work) {
             clock += work;
-            const Uint32 tempsActuel = clock;
-            const Uint32 sleep = frameDelay(tempsActuel, dernierTemps);
-            dernierTemps = tempsActuel;
-            clock += sleep;
-            sleeps.push_back(sleep);
+            const FramePace pace = paceFrame(clock, reference);
+            reference = pace.reference;
+            clock += pace.wait;
+            waits.push_back(pace.wait);
         }
-        for (int frame = 0; frame < 10; ++frame)
-            EXPECT_EQ(sleeps[static_cast<std::size_t>(frame)], frame % 2 == 0 ? 20 - work : 0u) << "frame " << frame;
-        EXPECT_EQ(clock - start, 5 * (20 + work));
+        EXPECT_EQ(waits, c.waits) << "work " << ::testing::PrintToString(c.work);
     }
-    // A slow frame never sleeps, and neither does the next.
-    EXPECT_EQ(frameDelay(25, 0), 0u);
-    EXPECT_EQ(frameDelay(50, 25), 0u);
 }
 
 // The frame's own pacing: each frame measures from the reading the previous one took

@@ -131,17 +131,19 @@ export async function launch({ firefoxPrefs = {} } = {}) {
 // Opens URL (the page by default) in a new tab of VIEWPORT (puppeteer's viewport: width,
 // height, deviceScaleFactor, isMobile, hasTouch), with the canvas's drawing buffer kept from
 // one frame to the next so that it can be read, and its problems collected. Launches the
-// engine first if need be, with firefoxPrefs (see launch()). The tab becomes the one the
-// helpers here play.
+// engine first if need be, with firefoxPrefs (see launch()). INIT, a function, runs in the page
+// before any of its scripts. The tab becomes the one the helpers here play.
 export async function openPage({
   url = PAGE_URL,
   viewport = { width: 1600, height: 1000, deviceScaleFactor: 1 },
   firefoxPrefs,
+  init,
 } = {}) {
   mkdirSync(SHOTS, { recursive: true });
   if (!browser) await launch({ firefoxPrefs });
   page = await browser.newPage();
   await page.setViewport(viewport);
+  if (init) await page.evaluateOnNewDocument(init);
   await page.evaluateOnNewDocument(() => {
     const getContext = HTMLCanvasElement.prototype.getContext;
     HTMLCanvasElement.prototype.getContext = function (type, attributes) {
