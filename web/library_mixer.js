@@ -79,4 +79,14 @@ mergeInto(LibraryManager.library, {
   Mix_FadeInMusicPos__deps: ['$QuoltMusic', 'Mix_PlayMusicEmulated'],
   Mix_FadeInMusicPos__sig: 'iiiid',
   Mix_FadeInMusicPos: function(id, loops, ms, position) { return QuoltMusic.start(id, loops, ms, position); },
+
+  // Emscripten's mixer cannot say whether it is open (its Mix_QuerySpec throws). Its
+  // Mix_OpenAudio always opens, making the page's audio context, and records the format asked.
+  Mix_QuerySpec: function(frequency, format, channels) {
+    if (!SDL.audioContext) return 0;
+    if (frequency) {{{ makeSetValue('frequency', 0, 'SDL.mixerFrequency', 'i32') }}};
+    if (format) {{{ makeSetValue('format', 0, 'SDL.mixerFormat', 'i16') }}};
+    if (channels) {{{ makeSetValue('channels', 0, 'SDL.mixerNumChannels', 'i32') }}};
+    return 1;
+  },
 });

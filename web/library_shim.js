@@ -162,14 +162,4 @@ mergeInto(LibraryManager.library, {
     SDL.rwops[rwopsID] = null;
     while (SDL.rwops.length > 1 && SDL.rwops[SDL.rwops.length - 1] === null) SDL.rwops.pop();
   },
-
-  // Emscripten's mixer cannot say whether it is open (its Mix_QuerySpec throws). Its
-  // Mix_OpenAudio always opens, making the page's audio context, and records the format asked.
-  Mix_QuerySpec: function(frequency, format, channels) {
-    if (!SDL.audioContext) return 0;
-    if (frequency) {{{ makeSetValue('frequency', 0, 'SDL.mixerFrequency', 'i32') }}};
-    if (format) {{{ makeSetValue('format', 0, 'SDL.mixerFormat', 'i16') }}};
-    if (channels) {{{ makeSetValue('channels', 0, 'SDL.mixerNumChannels', 'i32') }}};
-    return 1;
-  },
 });

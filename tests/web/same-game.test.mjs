@@ -132,7 +132,9 @@ test('the loading bar has its height and the controls their margins at every win
     assert.ok(m.fill[0] >= 6, `at ${width} x ${height} the loading bar's fill is ${m.fill[0]} px high`);
     assert.ok(m.bar[1] <= height, `at ${width} x ${height} the loading bar ends at ${m.bar[1]}, below the window`);
     assert.ok(m.fill[1] >= m.fill[2] - 4, `at ${width} x ${height} the loaded bar's fill is ${m.fill[1]} of ${m.fill[2]} px`);
-    assert.ok(m.controls >= 8 && m.button <= width - 8,
+    // 6 px at the least: a short window has the phone's layout, the controls beside the game
+    // inside the page's 6 px padding.
+    assert.ok(m.controls >= 6 && m.button <= width - 6,
       `at ${width} px the controls start at ${m.controls} and the Full screen button ends at ${m.button}`);
   }
 });
