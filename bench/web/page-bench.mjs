@@ -57,8 +57,10 @@ async function open(browser, url, init, arg) {
 }
 
 // Frames the main loop ran over SECONDS of the page's own clock, each one step of the game,
-// and the median and 95th percentile of the script time of one frame as the loop calls it: the
-// events, the step and the GL calls, not the drawing, which the browser does in another process.
+// the median and 95th percentile of the script time of one frame as the loop calls it (the
+// events, the step and the GL calls, not the drawing, which the browser does in another
+// process), and then how far the drawing is behind the game: the time a pixel takes to read
+// back, which waits for every frame asked for to be drawn.
 async function stepRate(page) {
   const start = await page.evaluate(() => {
     window.benchTimes = [];
@@ -72,12 +74,18 @@ async function stepRate(page) {
   });
   await sleep(SECONDS * 1000);
   const end = await page.evaluate(() => [performance.now(), Browser.mainLoop.currentFrameNumber]);
+  const behindMs = await page.evaluate(() => {
+    const t = performance.now();
+    GLctx.readPixels(0, 0, 1, 1, GLctx.RGBA, GLctx.UNSIGNED_BYTE, new Uint8Array(4));
+    return Number((performance.now() - t).toFixed(1));
+  });
   const times = (await page.evaluate(() => window.benchTimes)).sort((a, b) => a - b);
   const at = (q) => Number(times[Math.min(times.length - 1, Math.floor(q * times.length))].toFixed(2));
   return {
     stepsPerSecond: Number((((end[1] - start[1]) * 1000) / (end[0] - start[0])).toFixed(1)),
     frameMs: at(0.5),
     frameMs95: at(0.95),
+    behindMs,
   };
 }
 
