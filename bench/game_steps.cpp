@@ -18,6 +18,7 @@
 #include "Game/Game.h"
 #include "MainLoop.h"
 #include "Tessik.h"
+#include "support/TestEvents.h"
 #include "sdlglutils.h"
 
 namespace {
@@ -33,13 +34,7 @@ std::string load() {
 // A left click at window point (x, y), waiting in SDL's queue for the first frame.
 void click(Uint16 x, Uint16 y) {
     for (const Uint8 type : {Uint8(SDL_MOUSEBUTTONDOWN), Uint8(SDL_MOUSEBUTTONUP)}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
+        SDL_Event e = testsupport::mouseButton(type, SDL_BUTTON_LEFT, x, y);
         SDL_PushEvent(&e);
     }
 }
