@@ -18,8 +18,8 @@
 #include "Game/Game.h"
 #include "MainLoop.h"
 #include "Tessik.h"
-#include "support/TestEvents.h"
 #include "sdlglutils.h"
+#include "support/TestEvents.h"
 
 namespace {
 
