@@ -3,7 +3,7 @@
 // and draws the tiles on every one. Run by run.sh, once in each engine.
 import assert from 'node:assert/strict';
 import { after, test } from 'node:test';
-import { PAGE_URL, clickAt, close, hidden, onTitle, openPage, page, settle, shopShown, shown, waitFor } from './lib.mjs';
+import { PAGE_URL, close, openPage, page, playFromCover, settle, shown } from './lib.mjs';
 
 after(() => close());
 
@@ -23,11 +23,7 @@ for (const { query, copied } of [
         return copy.apply(this, args);
       };
     });
-    await cover.click();
-    await hidden('#cover');
-    await waitFor(60, 'title screen', onTitle);
-    await clickAt('title');
-    await waitFor(60, 'playing field', shopShown);
+    await playFromCover(cover);
     await settle(10);
     const copies = await page.evaluate(() => window.groundCopies);
     if (copied) assert.ok(copies >= 1, `the ground was copied ${copies} times`);

@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
   WHOLE,
-  canvasBox, clickAt, close, frame, hidden, numbers, onTitle, openPage, page, pauseShown, press, probe, problems,
-  sameAsDesktop, settle, shopShown, shown, until, waitFor,
+  canvasBox, clickAt, close, frame, numbers, openPage, page, pauseShown, playFromCover, press, probe, problems,
+  sameAsDesktop, settle, shown, until, waitFor,
 } from './lib.mjs';
 
 before(() => openPage());
@@ -22,12 +22,7 @@ const GRASS = [
 ];
 
 test('a few frames into the game the ground is the one the desktop draws', async () => {
-  const cover = await shown('#cover', 120);
-  await cover.click();
-  await hidden('#cover');
-  await waitFor(60, 'title screen', onTitle);
-  await clickAt('title');
-  await waitFor(60, 'playing field with the shop panel', shopShown);
+  await playFromCover(await shown('#cover', 120));
   // The first frame draws the tiles; the ones after it draw the copy of them the page keeps.
   await settle(5);
   const f = await frame('ground');

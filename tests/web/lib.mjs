@@ -248,6 +248,16 @@ export async function clickAt(name) {
   await mouseUp();
 }
 
+// A player's start: a click on the cover COVER (its element), then on the title screen. Returns
+// the first frame of the playing field.
+export async function playFromCover(cover) {
+  await cover.click();
+  await hidden('#cover');
+  await waitFor(60, 'title screen', onTitle);
+  await clickAt('title');
+  return waitFor(60, 'playing field with the shop panel', shopShown);
+}
+
 // A key pressed and released: a single character as itself, or a key name ('Escape',
 // 'Enter', 'ArrowLeft'...). WebDriver BiDi knows the space bar only as ' ', and so does
 // every engine.
