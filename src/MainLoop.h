@@ -5,7 +5,7 @@
 
 #include "FrameClock.h"
 
-// Who drives the frames: a seam every platform provides (src/platform/desktop/MainLoop.cpp on
+// Who drives the frames: a seam every platform provides (src/platform/sdl/MainLoop.cpp on
 // the desktop and on Windows, web/MainLoop.cpp in a browser). The frame itself, and the rule
 // that decides how long to wait after it, are the game's and the same everywhere; what differs
 // is how a platform waits and who calls the next frame. The desktop loops by itself and

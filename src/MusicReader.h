@@ -4,7 +4,7 @@
 #include <SDL_mixer.h>
 
 // How a music track is read: a seam every platform provides. The desktop and the page hand
-// the file to SDL_mixer's own MP3 decoder (src/platform/desktop/MusicReader.cpp); a platform
+// the file to SDL_mixer's own MP3 decoder (src/platform/sdl/MusicReader.cpp); a platform
 // whose SDL_mixer cannot decode MP3 reads it another way. Whatever the way, the track plays,
 // loops, fades in and restarts from its beginning through SDL_mixer's music calls.
 namespace MusicReader {

@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 // How a picture is decoded: a seam every platform provides. The desktop decodes with
-// SDL_image after checking the file (src/platform/desktop/PictureReader.cpp); the page takes
+// SDL_image after checking the file (src/platform/sdl/PictureReader.cpp); the page takes
 // the pictures the browser decoded while loading its data (web/PictureReader.cpp), which
 // checks the side limit but not a PNG's completeness, the browser's decoders being safe on
 // damaged files. Every platform gives the same bytes for the same picture.

@@ -1,11 +1,8 @@
 #include "Tessik.h"
 
-#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <sstream>
 #include <string>
 
 #include <GL/gl.h>
@@ -17,6 +14,8 @@
 #include "Game/Game.h"
 #include "MainLoop.h"
 #include "MusicReader.h"
+#include "PlatformStartUp.h"
+#include "StartUp.h"
 #include "Vecteur/Vecteur2D.h"
 #include "sdlglutils.h"
 
@@ -81,116 +80,6 @@ Mix_Music* loadMusic(const char* path) {
     return music;
 }
 
-// The screens the game's window opens on, on either SDL runtime.
-const int kShallowestScreen = 15;
-const int kDeepestScreen = 24;
-// The classic SDL 1.2's last release; sdl12-compat numbers its own from 1.2.50 on.
-const int kLastClassicSdlPatch = 15;
-
-// The screen's colour depth as SDL describes it before a window is opened: the bits of its
-// colour masks, else its bits a pixel (0 where SDL cannot describe it, as sdl12-compat with a
-// screen SDL 1.2 has no format for).
-int screenDepth() {
-    const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    if (!info || !info->vfmt) return 0;
-    const SDL_PixelFormat& format = *info->vfmt;
-    const int bits = static_cast<int>(std::bitset<32>(format.Rmask | format.Gmask | format.Bmask).count());
-    return bits ? bits : format.BitsPerPixel;
-}
-
-// SDL 2 takes a comma-separated list of drivers to try in SDL_VIDEODRIVER.
-bool namedIn(const char* driver, const char* list) {
-    std::istringstream items(list);
-    std::string item;
-    while (std::getline(items, item, ','))
-        if (SDL_strcasecmp(item.c_str(), driver) == 0) return true;
-    return false;
-}
-
-// Read before the window is tried: a refused video mode frees the format SDL describes the
-// screen with.
-Surroundings lookAround() {
-    Surroundings here;
-    std::error_code error;
-    here.assets = std::filesystem::is_directory("Assets", error);
-    here.assetsFolder = (std::filesystem::current_path(error) / "Assets").u8string();
-    char driver[32];
-    if (SDL_VideoDriverName(driver, sizeof driver)) {
-        here.videoDriver = driver;
-        here.unseen = unseenVideoDriver(driver, std::getenv("SDL_VIDEODRIVER"));
-    }
-    const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    here.desktop = info && info->wm_available;
-    here.depth = screenDepth();
-    const SDL_version* version = SDL_Linked_Version();
-    here.sdl = "SDL " + std::to_string(version->major) + "." + std::to_string(version->minor) + "." +
-               std::to_string(version->patch);
-    here.classicSdl = version->patch <= kLastClassicSdlPatch;
-    return here;
-}
-
-// A reason not to start: the test, what the game cannot do and why, and what the player can
-// do about it.
-struct Refusal {
-    bool (*holds)(const Surroundings&);
-    const char* cannot;
-    std::string (*why)(const Surroundings&);
-    std::string (*advice)(const Surroundings&);
-};
-
-std::string windowError(const Surroundings& here) { return here.windowError; }
-
-std::string desktopAdvice(const Surroundings&) {
-    return "It needs a graphical desktop: check that DISPLAY names a running X server.";
-}
-
-std::string depthAdvice(const Surroundings& here) {
-    const std::string screen = here.depth ? "this " + std::to_string(here.depth) + "-bit one" : "this one";
-    return "It needs a screen of " + std::to_string(kShallowestScreen) + " to " + std::to_string(kDeepestScreen) +
-           " bits of colour, unlike " + screen + ": set the display to 24-bit colour.";
-}
-
-// In the order a player needs them: the game's own files first, which say how to start it,
-// and are missed alike on either runtime (the classic SDL finds no display only when the
-// window is refused); then the display; then the screen and the window.
-const Refusal kRefusals[] = {
-    // Every picture and sound is read from ./Assets: without that folder the game would play
-    // a blank, silent window.
-    {[](const Surroundings& here) { return !here.assets; }, "find its pictures and sounds in ./Assets",
-     [](const Surroundings& here) { return here.assetsFolder; },
-     [](const Surroundings&) -> std::string {
-         return "Start it with the quolt-defense launcher, with scripts/play, or from the folder that holds Assets/.";
-     }},
-    // Without a display SDL 2 settles on a driver that draws into memory: the game would run
-    // in a window nobody can see or close.
-    {[](const Surroundings& here) { return here.unseen; }, "open its window",
-     [](const Surroundings& here) {
-         return "no display; SDL fell back to its invisible " + here.videoDriver + " video driver";
-     },
-     desktopAdvice},
-    // The classic SDL overruns its own colour table and crashes when it opens a window on a
-    // screen deeper than 24 bits, so the window is not tried there.
-    {[](const Surroundings& here) { return here.classicSdl && here.depth > kDeepestScreen; }, "open its window",
-     [](const Surroundings& here) {
-         return here.sdl + " cannot open a window on a " + std::to_string(here.depth) + "-bit screen";
-     },
-     depthAdvice},
-    // On a desktop a refused window is the screen's doing, not DISPLAY's.
-    {[](const Surroundings& here) {
-         return here.windowRefused && here.desktop && (here.depth < kShallowestScreen || here.depth > kDeepestScreen);
-     },
-     "open its window", windowError, depthAdvice},
-    // SDL's own reason ("OpenGL not available") does not say what is missing.
-    {[](const Surroundings& here) { return here.windowRefused; }, "open its window", windowError, desktopAdvice},
-};
-
-// Prints the first reason not to start that holds; false when none does.
-bool refused(const Surroundings& here) {
-    const std::string message = refusal(here);
-    std::fputs(message.c_str(), stderr);
-    return !message.empty();
-}
-
 void drawPauseButton(GLuint texture) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -201,21 +90,23 @@ void drawPauseButton(GLuint texture) {
 }
 
 // Start-up: the checks that the game can be seen and has its files, the mixer, the in-game
-// music and the window; false, with the reason printed, when there is nothing to play on.
-bool setUp(Mix_Music*& musique) {
+// music and the window; the reason not to start (StartUp.h), empty when there is something to
+// play on.
+std::string setUp(Mix_Music*& musique) {
+    PlatformStartUp::findGameFiles();
     srand(static_cast<unsigned int>(std::time(nullptr)));
     SDL_Init(SDL_INIT_VIDEO);
     Surroundings here = lookAround();
-    if (refused(here)) return false;
+    const std::string reason = refusal(here);
+    if (!reason.empty()) return reason;
     SDL_WM_SetCaption("Quolt Defense INC.", nullptr);
     setUpMixer();
     musique = loadMusic("Assets/music/Gladiators_Dubstep_RMX_v1.mp3");
     // Without a window there is no OpenGL context to draw with: no game then.
-    if (SDL_SetVideoMode(kWindowWidth, kWindowHeight, 32, SDL_OPENGL)) return true;
+    if (SDL_SetVideoMode(kWindowWidth, kWindowHeight, 32, SDL_OPENGL)) return "";
     here.windowRefused = true;
     here.windowError = SDL_GetError();
-    refused(here);
-    return false;
+    return refusal(here);
 }
 
 // The frame loop, from the title screen until the player quits.
@@ -289,20 +180,6 @@ void handleEvent(LoopState& state, Game& game, const SDL_Event& event, Mix_Music
         default:
             break;
     }
-}
-
-std::string refusal(const Surroundings& here) {
-    for (const Refusal& reason : kRefusals)
-        if (reason.holds(here))
-            return std::string("Quolt Defense INC. cannot ") + reason.cannot + " (" + reason.why(here) + "). " +
-                   reason.advice(here) + "\n";
-    return "";
-}
-
-bool unseenVideoDriver(const char* driver, const char* asked) {
-    bool unseen = false;
-    for (const char* name : {"offscreen", "dummy", "evdev"}) unseen = unseen || SDL_strcasecmp(driver, name) == 0;
-    return unseen && !(asked && namedIn(driver, asked));
 }
 
 void loadSounds() {
@@ -383,8 +260,8 @@ int runGame(GroundCache::Copy ground) {
     Game* game = nullptr;
     Mix_Music* musique_gladiator = nullptr;
     try {
-        const bool window = setUp(musique_gladiator);
-        if (window) {
+        const std::string refused = setUp(musique_gladiator);
+        if (refused.empty()) {
             game = new Game(kWindowWidth, kWindowHeight, ground);
             loadSounds();
             playTitleMusic();
@@ -392,7 +269,10 @@ int runGame(GroundCache::Copy ground) {
         }
         shutDown(game, musique_gladiator);
         delete game;
-        if (!window) return 1;
+        if (!refused.empty()) {
+            PlatformStartUp::tell(refused);
+            return 1;
+        }
     } catch (...) {
         delete game;
         std::printf("error\n");

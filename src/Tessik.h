@@ -1,8 +1,6 @@
 #ifndef TESSIK_H
 #define TESSIK_H
 
-#include <string>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -45,31 +43,6 @@ void playTitleMusic();
 // alpha blending and resets the model-view matrix.
 void setUpFrame();
 
-// What start-up finds before it opens the game's window, each read once, and how the window
-// fared once it was tried.
-struct Surroundings {
-    bool assets = true;        // ./Assets is a folder
-    std::string assetsFolder;  // the folder looked for, in full
-    std::string videoDriver;   // SDL's video driver; empty where it started none
-    bool unseen = false;       // that driver draws where nobody sees it (see unseenVideoDriver)
-    bool desktop = false;      // SDL has a window manager there: a display was reached
-    int depth = 0;             // the screen's colour depth; 0 where SDL cannot describe it
-    std::string sdl;           // the SDL library as it reports itself ("SDL 1.2.15")
-    bool classicSdl = false;   // the classic SDL 1.2, not sdl12-compat
-    bool windowRefused = false;
-    std::string windowError;  // SDL's reason then
-};
-
-// The message for the first reason not to start that holds, as printed on standard error:
-// the folder of Assets missing, no display, a screen too deep for the classic SDL, then a
-// refused window, on a screen of another depth or not. Empty when none holds.
-std::string refusal(const Surroundings& here);
-
-// True when SDL's video driver `driver` draws where no person can see (offscreen, dummy,
-// evdev) and `asked`, the SDL_VIDEODRIVER setting (null when unset; SDL 2 takes a comma list),
-// does not name it: a driver the player asked for is theirs to use.
-bool unseenVideoDriver(const char* driver, const char* asked);
-
 // Loads every sound effect and the title music into the sound members of the classes that
 // play them, in the game's order; a file that cannot be loaded leaves its member empty.
 void loadSounds();
@@ -77,7 +50,8 @@ void loadSounds();
 // Frees them in the game's shutdown order and empties the members.
 void freeSounds();
 
-// The game: start-up, the 20 ms frame loop, shutdown; 1 when it could not start. `ground`
+// The game: start-up, the 20 ms frame loop, shutdown; 1 when it could not start, the reason
+// told (src/StartUp.h) once SDL has shut down. `ground`
 // says whether the drawn ground is kept as a copy of the screen.
 int runGame(GroundCache::Copy ground);
 

@@ -34,7 +34,7 @@ function(quolt_fuzz_object source object)
 endfunction()
 
 quolt_fuzz_object(${PROJECT_SOURCE_DIR}/src/sdlglutils.cpp ${QUOLT_FUZZ_BINARY}/sdlglutils.o)
-quolt_fuzz_object(${PROJECT_SOURCE_DIR}/src/platform/desktop/PictureReader.cpp ${QUOLT_FUZZ_BINARY}/PictureReader.o)
+quolt_fuzz_object(${PROJECT_SOURCE_DIR}/src/platform/sdl/PictureReader.cpp ${QUOLT_FUZZ_BINARY}/PictureReader.o)
 
 # The fuzzers close their window at exit, which unloads Mesa's software renderer before the
 # leak check: preloaded (QUOLT_SWRAST_DRI, found in CMakeLists.txt) it stays mapped and its

@@ -54,6 +54,9 @@
     }
   };
 
+  // The game's own reasons not to start (web/PlatformStartUp.cpp) cover the canvas too.
+  Module.onRefusal = fail;
+
   Module.onAbort = function(what) {
     fail('The game stopped with an error (' + what + '). Reload the page to try again.');
   };

@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include "StartUp.h"
 #include "Tessik.h"
 #include "support/GlFaults.h"
 #include "support/TestEvents.h"

@@ -15,6 +15,7 @@
 #include "FrameClock.h"
 #include "Game/Game.h"
 #include "MainLoop.h"
+#include "StartUp.h"
 #include "Tessik.h"
 #include "support/GameProbe.h"
 #include "support/TestAssets.h"
