@@ -115,10 +115,7 @@ void play(Game& game, Mix_Music* musique) {
     const FrameClock clock = MainLoop::clock();
     Uint32 dernierTemps = clock.ticks();
     const GLuint texture_pause = loadTexture("Assets/img/PauseButton_64.png", true);
-    MainLoop::run([&] {
-        runFrame(state, game, musique, texture_pause, dernierTemps, clock);
-        return state.continuer;
-    });
+    MainLoop::run([&] { return runFrame(state, game, musique, texture_pause, dernierTemps, clock); });
 }
 
 // Every way out: the sounds and the music freed, the mixer closed (each a no-op when start-up
@@ -222,8 +219,8 @@ void playTitleMusic() {
     for (int i = 0; i < kChannels; ++i) Mix_Volume(i, kChannelVolume);
 }
 
-void runFrame(LoopState& state, Game& game, Mix_Music* musique, GLuint texturePause, Uint32& dernierTemps,
-              const FrameClock& clock) {
+FrameOutcome runFrame(LoopState& state, Game& game, Mix_Music* musique, GLuint texturePause, Uint32& dernierTemps,
+                      const FrameClock& clock) {
     state.gameStart = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(state, game, event, musique);
@@ -239,10 +236,10 @@ void runFrame(LoopState& state, Game& game, Mix_Music* musique, GLuint texturePa
     glFlush();
     SDL_GL_SwapBuffers();
 
-    // The reading is taken before the sleep, and the next frame measures from it.
+    // The reading is taken before the loop's wait, and the next frame measures from it.
     const FramePace pace = paceFrame(clock.ticks(), dernierTemps);
-    if (pace.wait > 0) clock.delay(pace.wait);
     dernierTemps = pace.reference;
+    return {state.continuer, pace};
 }
 
 void setUpFrame() {

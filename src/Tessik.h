@@ -27,10 +27,12 @@ void handleEvent(LoopState& state, Game& game, const SDL_Event& event, Mix_Music
 
 // One frame of the main loop: the pending events, then unless paused the shot of a held
 // button while playing and the 0.02 s simulation step, the drawing (with the pause button
-// when paused), and the wait the pacing rule gives (paceFrame, FrameClock.h), through `clock`.
-// `dernierTemps` is the reference kept from the previous frame; the frame replaces it.
-void runFrame(LoopState& state, Game& game, Mix_Music* musique, GLuint texturePause, Uint32& dernierTemps,
-              const FrameClock& clock);
+// when paused), and the reading of `clock` that the pacing rule (paceFrame, FrameClock.h)
+// measures the frame's wait from. `dernierTemps` is the reference kept from the previous
+// frame; the frame replaces it. Returns whether the game goes on, and the wait, which the
+// frame's loop waits out (MainLoop.h).
+FrameOutcome runFrame(LoopState& state, Game& game, Mix_Music* musique, GLuint texturePause, Uint32& dernierTemps,
+                      const FrameClock& clock);
 
 // Opens the audio device (44.1 kHz, 16-bit stereo; on failure prints the mixer's error and
 // goes on silent) and allocates the ten mixing channels.
