@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include <GL/gl.h>
@@ -58,11 +59,14 @@ void leftClick(LoopState& state, Game& game, int x, int y) {
     }
 }
 
-// A sound the game cannot read is left out, and the log says which; with no mixer open the
-// mixer's error has said it already.
+// A sound the game cannot read is left out, and standard error says which and why, in words a
+// player understands; with no mixer open the mixer's own message has said it already.
 void reportMissingSound(const void* sound, const char* path) {
-    if (!sound && Mix_QuerySpec(nullptr, nullptr, nullptr))
-        std::printf("Quolt Defense INC. plays without %s: %s\n", path, Mix_GetError());
+    if (sound || !Mix_QuerySpec(nullptr, nullptr, nullptr)) return;
+    std::error_code error;
+    const char* reason =
+        std::filesystem::exists(path, error) ? "not a sound the mixer can read" : "the file is missing";
+    std::fprintf(stderr, "Quolt Defense INC. plays without %s: %s\n", path, reason);
 }
 
 Mix_Chunk* loadEffect(const char* path) {

@@ -34,7 +34,8 @@ void handleEvent(LoopState& state, Game& game, const SDL_Event& event, Mix_Music
 FrameOutcome runFrame(LoopState& state, Game& game, Mix_Music* musique, GLuint texturePause, Uint32& dernierTemps,
                       const FrameClock& clock);
 
-// Opens the audio device (44.1 kHz, 16-bit stereo; on failure prints the mixer's error and
+// Opens the audio device (44.1 kHz, 16-bit stereo; on failure prints the mixer's error on
+// standard output, the one message the game writes there besides its catch-all "error", and
 // goes on silent) and allocates the ten mixing channels.
 void setUpMixer();
 
@@ -46,7 +47,9 @@ void playTitleMusic();
 void setUpFrame();
 
 // Loads every sound effect and the title music into the sound members of the classes that
-// play them, in the game's order; a file that cannot be loaded leaves its member empty.
+// play them, in the game's order; a file that cannot be loaded leaves its member empty and,
+// while the mixer is open, is named on standard error with the reason ("the file is missing",
+// "not a sound the mixer can read").
 void loadSounds();
 
 // Frees them in the game's shutdown order and empties the members.

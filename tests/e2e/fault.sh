@@ -185,6 +185,16 @@ case "${1:-}" in
             grep -qi 'audio' "$WORK/game.out" || fail "the game printed no audio error text"
             note "audio error text: $(head -c 200 "$WORK/game.out")"
         fi
+        only_the_audio_message_on_stdout
+        # Every sound no decoder can take is named on standard error, with a player's reason
+        # (SDL_mixer's MP3 decoder takes a damaged track and plays it as silence; SDL 2 plays a
+        # cut WAV file as far as it goes, the classic SDL refuses it).
+        if [ "$1" = sounds_garbage ] || [ "$1" = sounds_empty ]; then
+            for f in "$DIR"/Assets/sfx/*.wav "$DIR"/Assets/music/*.wav; do
+                grep -qF "plays without Assets/${f#"$DIR"/Assets/}: not a sound the mixer can read" "$WORK/game.err" ||
+                    fail "standard error does not name Assets/${f#"$DIR"/Assets/} as a sound the mixer cannot read"
+            done
+        fi
         ;;
     *) echo "usage: fault.sh CASE" >&2; exit 2 ;;
 esac

@@ -16,7 +16,7 @@ case "${1:-}" in
         click 992 595
         quit_with_escape
         grep -qi 'sound\|audio' "$out" || fail "no word of the missing sound device in stdout.txt"
-        grep -q 'plays without' "$out" && fail "the game tried to load its sounds with no mixer"
+        grep -q 'plays without' "$err" && fail "the game tried to load its sounds with no mixer"
         note "stdout.txt: $(head -c 200 "$out")"
         ;;
     bare)

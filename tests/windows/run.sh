@@ -138,11 +138,11 @@ quiet() {
 quiet
 result "nothing on standard error but Wine's own lines" $?
 
-# Every sound and both music tracks loaded (the game names any it plays without in its log,
-# stdout.txt), and what was played is not silence.
+# Every sound and both music tracks loaded (the game names any it plays without on standard
+# error, stderr.txt), and what was played is not silence.
 loaded() {
-    ! grep -q 'plays without' "$folder/stdout.txt" 2>/dev/null ||
-        { cat "$folder/stdout.txt"; return 1; }
+    ! grep -q 'plays without' "$folder/stderr.txt" 2>/dev/null ||
+        { cat "$folder/stderr.txt"; return 1; }
 }
 loaded
 result "every sound and both music tracks load" $?
