@@ -45,6 +45,11 @@ class LoopTest : public testsupport::WindowTest {
 protected:
     // The start of a frame of the main loop.
     void newFrame() { state.gameStart = false; }
+    // A frame that starts with a key pressed.
+    void keyInNewFrame(SDLKey key) {
+        newFrame();
+        send(keyDown(key));
+    }
     void send(const SDL_Event& e) { handleEvent(state, game, e, nullptr); }
     void send(const std::vector<SDL_Event>& events) {
         for (const SDL_Event& e : events) send(e);
@@ -76,20 +81,17 @@ protected:
 };
 
 TEST_F(LoopTest, SpaceLeavesTheTitleWithoutPausingAndPausesInALaterFrame) {
-    newFrame();
-    send(keyDown(SDLK_SPACE));
+    keyInNewFrame(SDLK_SPACE);
     EXPECT_FALSE(game.getIsInTitleScreen());
     EXPECT_TRUE(state.gameStart);
     EXPECT_FALSE(state.pause);
     send(keyDown(SDLK_SPACE));
     EXPECT_FALSE(state.pause) << "the key that left the title still counts in its frame";
 
-    newFrame();
-    send(keyDown(SDLK_SPACE));
+    keyInNewFrame(SDLK_SPACE);
     EXPECT_TRUE(state.pause);
     EXPECT_FALSE(state.gameStart);
-    newFrame();
-    send(keyDown(SDLK_SPACE));
+    keyInNewFrame(SDLK_SPACE);
     EXPECT_FALSE(state.pause);
     EXPECT_TRUE(state.continuer);
 }
@@ -151,13 +153,10 @@ TEST_F(LoopTest, TheClickThatLeavesTheTitleIsHandledAsAClick) {
 }
 
 TEST_F(LoopTest, SpaceAfterARestartLeavesTheTitleWithoutPausing) {
-    newFrame();
-    send(keyDown(SDLK_RETURN));
-    newFrame();
-    send(keyDown(SDLK_r));
+    keyInNewFrame(SDLK_RETURN);
+    keyInNewFrame(SDLK_r);
     ASSERT_TRUE(game.getIsInTitleScreen());
-    newFrame();
-    send(keyDown(SDLK_SPACE));
+    keyInNewFrame(SDLK_SPACE);
     EXPECT_FALSE(game.getIsInTitleScreen());
     EXPECT_FALSE(state.pause);
 }
@@ -166,12 +165,10 @@ TEST_F(LoopTest, RWhilePausedRestartsUnpausesAndShowsTheTitle) {
     playing();
     game.poserTourelle(608, 352);
     GameProbe::tower(game).addPollution(40.0);
-    newFrame();
-    send(keyDown(SDLK_SPACE));
+    keyInNewFrame(SDLK_SPACE);
     ASSERT_TRUE(state.pause);
 
-    newFrame();
-    send(keyDown(SDLK_r));
+    keyInNewFrame(SDLK_r);
     EXPECT_FALSE(state.pause);
     EXPECT_TRUE(game.getIsInTitleScreen());
     EXPECT_EQ(game.getArgent(), 2000);
@@ -180,8 +177,7 @@ TEST_F(LoopTest, RWhilePausedRestartsUnpausesAndShowsTheTitle) {
     EXPECT_TRUE(state.continuer);
 
     // R on the title screen leaves it, then restarts back onto it.
-    newFrame();
-    send(keyDown(SDLK_r));
+    keyInNewFrame(SDLK_r);
     EXPECT_TRUE(game.getIsInTitleScreen());
     EXPECT_FALSE(state.pause);
 }
