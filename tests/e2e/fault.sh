@@ -159,7 +159,7 @@ no_display_terminal() {
         fail "tmux could not start a terminal"
     end=$((SECONDS + WAIT_START))
     while [ ! -e "$status" ] && [ $SECONDS -lt $end ]; do sleep 0.2; done
-    tmux -S "$sock" capture-pane -p -J >"$WORK/game.err"
+    tmux -S "$sock" capture-pane -p -J -S - >"$WORK/game.err"
     tmux -S "$sock" kill-server
     [ -e "$status" ] || fail "the game was still running ${WAIT_START}s after it found no display in a terminal"
     no_sanitizer_report
