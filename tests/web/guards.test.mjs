@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  WHOLE,
+  GRASS_ABOVE, GRASS_BELOW, GRASS_RIGHT, WHOLE,
   canvasBox, clickAt, close, frame, numbers, openPage, page, pauseShown, playFromCover, press, probe, problems,
   sameAsDesktop, settle, shown, until, waitFor,
 } from './lib.mjs';
@@ -12,13 +12,12 @@ import {
 before(() => openPage());
 after(() => close());
 
-// Strips of the map that are grass in every game: the sand patches lie in the corners and
-// round the tower. The HUD leaves them bare; the first grunt, if it has walked in yet, moves
-// a strip's mean colour by a level or two at most.
+// Strips of the map that are grass in every game. The first grunt, if it has walked in yet,
+// may cross one.
 const GRASS = [
-  ['grass below the tower', [480, 0, 160, 224]],
-  ['grass above the tower', [480, 576, 160, 192]],
-  ['grass right of the tower', [704, 352, 192, 96]],
+  ['grass below the tower', GRASS_BELOW],
+  ['grass above the tower', GRASS_ABOVE],
+  ['grass right of the tower', GRASS_RIGHT],
 ];
 
 test('a few frames into the game the ground is the one the desktop draws', async () => {

@@ -13,52 +13,54 @@ keep() { cp "$1" "$WORK/shots/$2.png"; note "kept $2"; }
 
 xserver_start
 game_start
-wait_for 60 "title screen" on_title
+wait_for $WAIT_START "title screen" on_title
 keep "$LAST" title
 at title
 require_alive "before a click"
 xdo click 1
-wait_for 60 "playing field with the shop panel" shop_shown
+wait_for $WAIT_STEP "playing field with the shop panel" shop_shown
 keep "$LAST" field
 
-# Paused, nothing moves but what the mouse does.
+# Paused, nothing moves but what the mouse does: each frame is kept once the screen stands
+# still after the mouse's move.
 key space
-wait_for 30 "the pause button" pause_shown
+wait_for $WAIT_STEP "the pause button" pause_shown
 keep "$LAST" paused
 at corner
-sleep 0.5
-shot preview-none >/dev/null
+PREVIOUS="" && wait_for $WAIT_STEP "the paused field standing still" standing_still $WHOLE
+keep "$LAST" preview-none
 at icon
 xdo click 1
 at corner
-wait_for 30 "the preview at the grid corner" differs_from 0.5 "$WORK/shots/preview-none.png" $WHOLE
-sleep 0.5
-shot preview-corner >/dev/null
+wait_for $WAIT_STEP "the preview at the grid corner" differs_from 0.5 "$WORK/shots/preview-none.png" $WHOLE
+PREVIOUS="" && wait_for $WAIT_STEP "the preview at the grid corner standing still" standing_still $WHOLE
+keep "$LAST" preview-corner
 at below_corner
-wait_for 30 "the preview a cell lower" differs_from 0.5 "$WORK/shots/preview-corner.png" $WHOLE
-sleep 0.5
-shot preview-below >/dev/null
+wait_for $WAIT_STEP "the preview a cell lower" differs_from 0.5 "$WORK/shots/preview-corner.png" $WHOLE
+PREVIOUS="" && wait_for $WAIT_STEP "the preview a cell lower standing still" standing_still $WHOLE
+keep "$LAST" preview-below
 key space
-wait_for 30 "the pause button gone" pause_gone
+wait_for $WAIT_STEP "the pause button gone" pause_gone
 keep "$LAST" unpaused
 
 at turret
 xdo click 1
-wait_for 30 "the counter at 001000" money_reads 001000
+wait_for $WAIT_STEP "the counter at 001000" money_reads 001000
 keep "$LAST" bought
 at aim
-sleep 0.5
-shot before-beams >/dev/null
+PREVIOUS="" && wait_for $WAIT_STEP "the beams' flight standing still" standing_still $BEAMS
+keep "$LAST" before-beams
 down
-wait_for 30 "water beams between the turret and the mouse" changed_pixels 6 "$WORK/shots/before-beams.png" 712 224 64 110
+wait_for $WAIT_STEP "three water beams in flight from the turret towards the mouse" \
+    beams_in_flight 3 "$WORK/shots/before-beams.png" $BEAMS
 up
 keep "$LAST" beams
 
 # The first grunt walks in from an edge within a few seconds of the wave's start.
 walking() { local v; v=$("$PROBE" grunt "$1" "$(img QuoltDefense_grunts.PNG)" $WHOLE) && lt "$v" 24; }
-wait_for 60 "a walking grunt" walking
+wait_for $WAIT_STEP "a walking grunt" walking
 keep "$LAST" grunt
 key r
-wait_for 30 "title screen after R" on_title
+wait_for $WAIT_STEP "title screen after R" on_title
 keep "$LAST" title-again
 quit_with_escape
