@@ -38,10 +38,16 @@
 //   shotprobe alike A B X Y W H [MASK]    the same for frames of two renderers (the page's or
 //                                         Wine's against the desktop's), with the allowance
 //                                         measured for that named region
-//   shotprobe beams BEFORE_A A BEFORE_B B X Y W H
-//                                         whether frame B shows the beams of frame A: the same
-//                                         line, spacing and colours (each against the frame
-//                                         taken just before its button went down)
+//   shotprobe beams BEFORE NOW X Y W H    how many beams NOW shows in flight, and where:
+//                                         "N x,y x,y..." (against the frame before the press)
+//   shotprobe samebeams BEFORE_A A BEFORE_B B X Y W H
+//                                         whether frame B shows the beams of frame A at the same
+//                                         moment: each where one of A's is, on the same line,
+//                                         as far apart and in the same colours (each frame
+//                                         against the one taken before its button went down)
+//   shotprobe beamline BEFORE_A A BEFORE_B B X Y W H
+//                                         the same for frames of two moments of one flight:
+//                                         on the same line, as far apart, in the same colours
 // Differences are on the 0..255 scale. Exit status 2 on bad arguments or unreadable files.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -684,14 +690,16 @@ int beams(char** argv) {
     return 0;
 }
 
-// How far another renderer's beams may lie from the desktop's: across their line of flight
-// (pixels), apart from one another along it (pixels; the turret's speed times its second
-// between shots), and in their mean colour (levels of a channel).
+// How far another renderer's beams may lie from the desktop's: across their line of flight and
+// from where the desktop's are at the same moment (pixels), apart from one another along it
+// (pixels; the turret's speed times its second between shots), and in their mean colour
+// (levels of a channel). Between the desktop, both browsers and Wine the beams lay at most
+// 0.1 px off the line, 0.2 px off in spacing and 3 levels off in colour.
 const double kBeamAcross = 2;
 const double kBeamSpacing = 2;
 const double kBeamColour = 8;
 
-int sameBeams(char** argv) {
+int sameBeams(char** argv, bool sameMoment) {
     Picture beforeA, a, beforeB, b;
     Region r;
     if (!load(argv[0], beforeA) || !load(argv[1], a) || !load(argv[2], beforeB) || !load(argv[3], b) ||
@@ -737,15 +745,25 @@ int sameBeams(char** argv) {
         for (double w : wantGaps) nearest = std::min(nearest, std::fabs(g - w));
         gapOff = std::max(gapOff, nearest);
     }
+    // At the same moment each beam is where the reference's nearest one is.
+    double misplaced = 0;
+    for (const Blob& p : got) {
+        double nearest = 1e9;
+        for (const Blob& w : want) nearest = std::min(nearest, std::hypot(p.x - w.x, p.y - w.y));
+        misplaced = std::max(misplaced, nearest);
+    }
     const Rgba cw = colour(want), cg = got.empty() ? Rgba{0, 0, 0, 0} : colour(got);
     const double colourOff = std::max({std::fabs(cw.r - cg.r), std::fabs(cw.g - cg.g), std::fabs(cw.b - cg.b)});
     std::printf(
-        "%zu beams against %zu; furthest %.1f px off the line (allowed %.1f); spacing %.1f px off (allowed %.1f); "
-        "colour %.0f %.0f %.0f against %.0f %.0f %.0f (allowed %.0f)\n",
-        got.size(), want.size(), off, kBeamAcross, gapOff, kBeamSpacing, cg.r, cg.g, cg.b, cw.r, cw.g, cw.b,
-        kBeamColour);
-    const bool count = got.size() + 1 >= want.size() && got.size() <= want.size() + 1 && got.size() >= 2;
-    return count && off <= kBeamAcross && gapOff <= kBeamSpacing && colourOff <= kBeamColour ? 0 : 1;
+        "%zu beams against %zu; furthest %.1f px off the line (allowed %.1f) and %.1f px from a beam of the "
+        "reference (allowed %.1f); spacing %.1f px off (allowed %.1f); colour %.0f %.0f %.0f against %.0f %.0f %.0f "
+        "(allowed %.0f)\n",
+        got.size(), want.size(), off, kBeamAcross, misplaced, sameMoment ? kBeamAcross : 1e9, gapOff, kBeamSpacing,
+        cg.r, cg.g, cg.b, cw.r, cw.g, cw.b, kBeamColour);
+    const bool count = sameMoment ? got.size() == want.size()
+                                  : got.size() + 1 >= want.size() && got.size() <= want.size() + 1 && got.size() >= 2;
+    const bool placed = !sameMoment || misplaced <= kBeamAcross;
+    return count && placed && off <= kBeamAcross && gapOff <= kBeamSpacing && colourOff <= kBeamColour ? 0 : 1;
 }
 
 int grunt(char** argv) {
@@ -784,13 +802,13 @@ int main(int argc, char** argv) {
     if ((cmd == "same" || cmd == "alike") && (argc == 8 || argc == 9))
         return sameness(argv + 2, argc == 9 ? argv[8] : nullptr, cmd == "alike");
     if (cmd == "beams" && argc == 8) return beams(argv + 2);
-    if (cmd == "samebeams" && argc == 10) return sameBeams(argv + 2);
+    if ((cmd == "samebeams" || cmd == "beamline") && argc == 10) return sameBeams(argv + 2, cmd == "samebeams");
     std::fprintf(stderr,
                  "usage: shotprobe mean SHOT X Y W H | diff A B X Y W H | changed A B X Y W H | "
                  "match SHOT IMAGE X Y W H | "
                  "moving A B X Y W H | money SHOT DIGITS PANEL | death SHOT GRUNTS BOOMS X Y W H | "
                  "channels A B X Y W H [MASK] | bounds A B LIMIT X Y W H | grunt SHOT GRUNTS X Y W H | regions | "
                  "same A B X Y W H [MASK] | alike A B X Y W H [MASK] | beams BEFORE NOW X Y W H | "
-                 "samebeams BEFORE_A A BEFORE_B B X Y W H\n");
+                 "samebeams BEFORE_A A BEFORE_B B X Y W H | beamline BEFORE_A A BEFORE_B B X Y W H\n");
     return 2;
 }

@@ -85,18 +85,23 @@ export function sameAsDesktop(f, name, what, region, mask) {
     assert.ok(!d, `the ${what} of ${f} differs from the desktop's (${runtime}): ${d}`);
   });
 }
-// Frame F, taken after BEFORE with the mouse held on the point 'aim' of points.txt, shows the
-// beams of the desktop frame 'beams' of every runtime: on the same line, as far apart and in
-// the same colours.
+// Frame F, taken after BEFORE with the mouse held on the point 'aim' of points.txt since the
+// frame number of heldFrame() before it, shows the beams of the desktop frame 'beams' of every
+// runtime, held at that frame too: each where the desktop's is, as far apart and in the same
+// colours.
 export function sameBeamsAsDesktop(before, f) {
   eachDesktop('beams', (desktop, runtime) => {
     const d = verdict('samebeams', desktop.replace(/beams\.png$/, 'before-beams.png'), desktop, before, f, BEAMS);
     assert.ok(!d, `the beams of ${f} differ from the desktop's (${runtime}): ${d}`);
   });
 }
-// How many beams frame F shows in flight, against the frame BEFORE the button went down.
-export const beamsInFlight = (before, f) => Number(probe('beams', before, f, BEAMS).split(' ')[0]);
-
+// The frame after which native-frames.sh held the desktop game, counted from the one that
+// handled the press that fires the beams.
+export const heldFrame = () => {
+  const [frames, ...others] = new Set(DESKTOPS.map((d) => readFileSync(path.join(d.dir, 'beams.frame'), 'utf8').trim()));
+  assert.equal(others.length, 0, 'the desktop frames were held at different frames');
+  return Number(frames);
+};
 function onPath(name, variable) {
   if (process.env[variable]) return process.env[variable];
   for (const dir of (process.env.PATH || '').split(':')) {
@@ -190,11 +195,34 @@ export async function close() {
 // The canvas's drawing buffer, 1024 x 768 whatever size the page shows it at, as a PNG file.
 // A read between two frames of the main loop holds the last whole frame.
 export async function frame(name) {
+  return keep(name, await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png')));
+}
+// The canvas's PNG data URL as the next numbered frame NAME.
+function keep(name, url) {
   shotN += 1;
   const file = path.join(SHOTS, `${String(shotN).padStart(3, '0')}-${name}.png`);
-  const url = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
   writeFileSync(file, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
   return file;
+}
+// Presses the mouse button and returns, as a PNG file, the frame FRAMES frames after the one
+// that handled the press (that one counted), read before the next frame runs. The game's frames
+// step its play by a fixed time, so this is the moment of the play the desktop game is held at.
+export async function frameAfterPress(name, frames) {
+  await page.evaluate((k) => {
+    window.quoltHeld = new Promise((done) => {
+      let n = -1;
+      addEventListener('mousedown', () => (n = 0), { capture: true, once: true });
+      const paced = Module.onFramePaced;
+      Module.onFramePaced = (reading) => {
+        paced?.(reading);
+        if (n < 0 || ++n !== k) return;
+        Module.onFramePaced = paced;
+        done(document.getElementById('canvas').toDataURL('image/png'));
+      };
+    });
+  }, frames);
+  await mouseDown();
+  return keep(name, await page.evaluate(() => window.quoltHeld));
 }
 
 // Waits until fn(arg), run in the page, is true.

@@ -11,6 +11,15 @@ point() { awk -v n="$1" '$1 == n { print $2, $3; f = 1 } END { exit !f }' "$here
 at() { pointer $(point "$1") || fail "no point $1"; }
 keep() { cp "$1" "$WORK/shots/$2.png"; note "kept $2"; }
 
+# The desktop game (not the Windows one, which Wine runs) is held still at the beams' frame,
+# counted from the press that fires them (tests/e2e/framehold.cpp): the page is held at the
+# same frame, which steps its play as far, and the frame's number goes with the frames.
+if [ -z "${QUOLT_GAME_RUNNER:-}" ]; then
+    export QUOLT_GAME_PRELOAD="$(dirname "$PROBE")/libframehold.so${QUOLT_GAME_PRELOAD:+ $QUOLT_GAME_PRELOAD}"
+    export QUOLT_HOLD_FRAME=140
+fi
+held() { [[ "$(ps -o stat= -p "$GPID")" == T* ]]; }
+
 xserver_start
 game_start
 wait_for $WAIT_START "title screen" on_title
@@ -50,11 +59,20 @@ keep "$LAST" bought
 at aim
 PREVIOUS="" && wait_for $WAIT_STEP "the beams' flight standing still" standing_still $BEAMS
 keep "$LAST" before-beams
-down
-wait_for $WAIT_STEP "three water beams in flight from the turret towards the mouse" \
-    beams_in_flight 3 "$WORK/shots/before-beams.png" $BEAMS
+if [ -n "${QUOLT_HOLD_FRAME:-}" ]; then
+    kill -USR1 "$GPID"
+    down
+    wait_for $WAIT_STEP "the game held at frame $QUOLT_HOLD_FRAME after the press" held
+    keep "$(shot held)" beams
+    echo "$QUOLT_HOLD_FRAME" >"$WORK/shots/beams.frame"
+    kill -CONT "$GPID"
+else
+    down
+    wait_for $WAIT_STEP "three water beams in flight from the turret towards the mouse" \
+        beams_in_flight 3 "$WORK/shots/before-beams.png" $BEAMS
+    keep "$LAST" beams
+fi
 up
-keep "$LAST" beams
 
 # The first grunt walks in from an edge within a few seconds of the wave's start.
 walking() { local v; v=$("$PROBE" grunt "$1" "$(img QuoltDefense_grunts.PNG)" $WHOLE) && lt "$v" 24; }

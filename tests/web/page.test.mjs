@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
   COUNTER, PAUSE, POINTS, SHOP, TOWER, WHOLE, GRUNT,
-  beamsInFlight, clickAt, close, eachDesktop, frame, hidden, img, money, mouseDown, mouseUp, moveTo, numbers, onTitle, openPage,
+  clickAt, close, eachDesktop, frame, frameAfterPress, hidden, heldFrame, img, money, mouseUp, moveTo, numbers, onTitle, openPage,
   page, pauseGone, pauseShown, press, probe, problems, sameAsDesktop, sameBeamsAsDesktop, settle, shopShown, shown, textOf, until, waitFor,
 } from './lib.mjs';
 
@@ -95,10 +95,9 @@ test('holding the button fires beams from the turret to the mouse', async () => 
   await moveTo('aim');
   await settle();
   const before = await frame('before-beams');
-  await mouseDown();
   let f;
   try {
-    f = await waitFor(30, 'three water beams in flight from the turret towards the mouse', (s) => beamsInFlight(before, s) >= 3);
+    f = await frameAfterPress('beams', heldFrame());
   } finally {
     await mouseUp();
   }

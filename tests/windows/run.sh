@@ -123,9 +123,10 @@ preview() {
 }
 preview
 result "the mouse reaches the game at the pixel it points at" $?
-# The beams fly where the desktop game's do, as far apart and in its colours.
+# The beams fly on the desktop game's line, as far apart and in its colours (Wine's game cannot
+# be held at the desktop's frame, so along the line they may be at another moment).
 beams() {
-    probe samebeams "$desktop/before-beams.png" "$desktop/beams.png" "$windows/before-beams.png" "$windows/beams.png" \
+    probe beamline "$desktop/before-beams.png" "$desktop/beams.png" "$windows/before-beams.png" "$windows/beams.png" \
         $BEAMS
 }
 beams
