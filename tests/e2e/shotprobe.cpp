@@ -754,12 +754,14 @@ int sameBeams(char** argv, bool sameMoment) {
     }
     const Rgba cw = colour(want), cg = got.empty() ? Rgba{0, 0, 0, 0} : colour(got);
     const double colourOff = std::max({std::fabs(cw.r - cg.r), std::fabs(cw.g - cg.g), std::fabs(cw.b - cg.b)});
+    char where[32] = "at another moment";
+    if (sameMoment) std::snprintf(where, sizeof where, "allowed %.1f", kBeamAcross);
     std::printf(
         "%zu beams against %zu; furthest %.1f px off the line (allowed %.1f) and %.1f px from a beam of the "
-        "reference (allowed %.1f); spacing %.1f px off (allowed %.1f); colour %.0f %.0f %.0f against %.0f %.0f %.0f "
+        "reference (%s); spacing %.1f px off (allowed %.1f); colour %.0f %.0f %.0f against %.0f %.0f %.0f "
         "(allowed %.0f)\n",
-        got.size(), want.size(), off, kBeamAcross, misplaced, sameMoment ? kBeamAcross : 1e9, gapOff, kBeamSpacing,
-        cg.r, cg.g, cg.b, cw.r, cw.g, cw.b, kBeamColour);
+        got.size(), want.size(), off, kBeamAcross, misplaced, where, gapOff, kBeamSpacing, cg.r, cg.g, cg.b, cw.r, cw.g,
+        cw.b, kBeamColour);
     const bool count = sameMoment ? got.size() == want.size()
                                   : got.size() + 1 >= want.size() && got.size() <= want.size() + 1 && got.size() >= 2;
     const bool placed = !sameMoment || misplaced <= kBeamAcross;
