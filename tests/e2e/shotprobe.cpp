@@ -624,11 +624,13 @@ int sameness(char** argv, const char* maskPath, bool across) {
     return worst <= 0 && clearly <= pixelsAllowed ? 0 : 1;
 }
 
-// A beam as a frame shows it: the pixels that changed from the frame before the button went
-// down, joined by their edges and corners, no larger than a beam (a grunt or a splash is).
+// What changed from the frame before the button went down: pixels joined by their edges and
+// corners. A beam is no larger than a beam's picture; a grunt walking by or a splash is.
 struct Blob {
     double x, y;  // centre, drawing coordinates
     Rgba colour;
+    bool beam;
+    double left, bottom, right, top;
 };
 
 std::vector<Blob> beamsOf(const Picture& before, const Picture& now, const Region& r) {
@@ -671,19 +673,43 @@ std::vector<Blob> beamsOf(const Picture& before, const Picture& now, const Regio
             }
             // The beam's picture is a tenth of a 32 px cell square, turned along its flight; one
             // cut by the region's edge shows only part of it.
-            if (n < 3 || maxX - minX > 16 || maxY - minY > 16) continue;
-            if (minX == 0 || minY == 0 || maxX == w - 1 || maxY == h - 1) continue;
-            blobs.push_back(
-                {r.x0 + sx / n + 0.5, SCREEN_H - (r.row0 + sy / n + 0.5), {sum.r / n, sum.g / n, sum.b / n, 1}});
+            if (n < 3) continue;
+            const bool beam =
+                maxX - minX <= 16 && maxY - minY <= 16 && minX > 0 && minY > 0 && maxX < w - 1 && maxY < h - 1;
+            blobs.push_back({r.x0 + sx / n + 0.5,
+                             SCREEN_H - (r.row0 + sy / n + 0.5),
+                             {sum.r / n, sum.g / n, sum.b / n, 1},
+                             beam,
+                             double(r.x0 + minX),
+                             double(SCREEN_H - (r.row0 + maxY + 1)),
+                             double(r.x0 + maxX + 1),
+                             double(SCREEN_H - (r.row0 + minY))});
         }
     return blobs;
+}
+
+// The beams of MINE clear of everything else that changed in either frame: a grunt may walk
+// through a beam's flight in one game and not in the other, and a beam that hit it splashes.
+std::vector<Blob> clearBeams(const std::vector<Blob>& mine, const std::vector<Blob>& other) {
+    const double margin = 12;
+    std::vector<Blob> clear;
+    for (const Blob& b : mine) {
+        if (!b.beam) continue;
+        bool near = false;
+        for (const std::vector<Blob>* frame : {&mine, &other})
+            for (const Blob& o : *frame)
+                near = near || (!o.beam && b.x > o.left - margin && b.x < o.right + margin && b.y > o.bottom - margin &&
+                                b.y < o.top + margin);
+        if (!near) clear.push_back(b);
+    }
+    return clear;
 }
 
 int beams(char** argv) {
     Picture before, now;
     Region r;
     if (!loadPair(argv, before, now, r)) return 2;
-    const std::vector<Blob> blobs = beamsOf(before, now, r);
+    const std::vector<Blob> blobs = clearBeams(beamsOf(before, now, r), {});
     std::printf("%zu", blobs.size());
     for (const Blob& b : blobs) std::printf(" %.1f,%.1f", b.x, b.y);
     std::printf("\n");
@@ -710,10 +736,11 @@ int sameBeams(char** argv, bool sameMoment) {
             std::fprintf(stderr, "shotprobe: the four frames differ in size\n");
             return 2;
         }
-    const std::vector<Blob> want = beamsOf(beforeA, a, r), got = beamsOf(beforeB, b, r);
+    const std::vector<Blob> all = beamsOf(beforeA, a, r), allGot = beamsOf(beforeB, b, r);
+    const std::vector<Blob> want = clearBeams(all, allGot), got = clearBeams(allGot, all);
     if (want.size() < 2) {
-        std::fprintf(stderr, "shotprobe: %s shows %zu beams, not two or more\n", argv[1], want.size());
-        return 2;
+        std::printf("%s shows %zu beams clear of grunts and splashes, not two or more\n", argv[1], want.size());
+        return 1;
     }
     // The line of flight: through the reference's beams, along their principal axis.
     double mx = 0, my = 0;

@@ -15,7 +15,9 @@ keep() { cp "$1" "$WORK/shots/$2.png"; note "kept $2"; }
 # counted from the press that fires them (tests/e2e/framehold.cpp): the page is held at the
 # same frame, which steps its play as far, and the frame's number goes with the frames.
 if [ -z "${QUOLT_GAME_RUNNER:-}" ]; then
-    export QUOLT_GAME_PRELOAD="$(dirname "$PROBE")/libframehold.so${QUOLT_GAME_PRELOAD:+ $QUOLT_GAME_PRELOAD}"
+    hold=$(dirname "$PROBE")/libframehold.so
+    [ -f "$hold" ] || fail "no $hold beside the probe: build the tests' framehold"
+    export QUOLT_GAME_PRELOAD="$hold${QUOLT_GAME_PRELOAD:+ $QUOLT_GAME_PRELOAD}"
     export QUOLT_HOLD_FRAME=140
 fi
 held() { [[ "$(ps -o stat= -p "$GPID")" == T* ]]; }
