@@ -465,35 +465,34 @@ int bounds(char** argv) {
 // The regions the tests look at, in drawing coordinates, and how far a frame of another
 // renderer (the page's, the Windows game's under Wine) may differ there from the desktop
 // game's: the largest mean difference of an 8 x 8 tile, in levels of a channel on the 0..255
-// scale beyond what the frames' depths and sharp edges allow (see sameness), and how many
-// pixels may be clearly off. Two frames of the same game get neither allowance; a region
-// compared only within one game has -1. Each allowance is about twice the largest tile
-// measured in that region between the desktop game (classic SDL 1.2 and sdl12-compat), the
-// page in chromium and firefox and the Windows game under Wine; no pixel was clearly off.
+// scale beyond what the frames' depths and sharp edges allow (see sameness). Two frames of the
+// same game get none; a region compared only within one game has -1. Each allowance is about
+// twice the largest tile measured in that region between the desktop game (classic SDL 1.2 and
+// sdl12-compat), the page in chromium and firefox and the Windows game under Wine. No pixel
+// may be clearly off, and none was.
 struct Named {
     const char* name;
     int x, y, w, h;
     double tile;
-    int pixels;
 };
 const Named kRegions[] = {
-    {"WHOLE", 0, 0, 1024, 768, 2, 0},    // the title screen: 1.48, both browsers
-    {"SHOP", 896, 412, 128, 256, 1, 0},  // 0.08, firefox
-    {"ICON", 960, 563, 64, 64, -1, 0},
-    {"PAUSE", 480, 352, 64, 64, 1, 0},     // 0.00
-    {"COUNTER", 848, 692, 160, 50, 2, 0},  // 1.53, firefox
-    {"TOWER", 448, 288, 128, 128, 2, 0},   // 1.00, chromium
+    {"WHOLE", 0, 0, 1024, 768, 2},    // the title screen: 1.48, both browsers
+    {"SHOP", 896, 412, 128, 256, 1},  // where the panel is opaque: 0.01, both browsers
+    {"ICON", 960, 563, 64, 64, -1},
+    {"PAUSE", 480, 352, 64, 64, 1},     // 0.00
+    {"COUNTER", 848, 692, 160, 50, 2},  // 1.53, firefox
+    {"TOWER", 448, 288, 128, 128, 2},   // 1.00, chromium
     // The beams' flight from the turret the browser and Windows tests place towards their aim,
     // to the end of its reach.
-    {"BEAMS", 704, 224, 128, 256, -1, 0},
+    {"BEAMS", 704, 224, 128, 256, -1},
     // The top of the gauge's water column with a full tower (liquid from 144 to 803 of 1024,
     // the bottle 512 tall): the part that empties first when turrets fire.
-    {"GAUGE_TOP", 8, 330, 48, 75, -1, 0},
+    {"GAUGE_TOP", 8, 330, 48, 75, -1},
     // Strips of the map that are grass in every game: the sand patches lie in the corners and
     // round the tower, and the HUD leaves them bare. 0.05 in both browsers.
-    {"GRASS_BELOW", 480, 0, 160, 224, 1, 0},
-    {"GRASS_ABOVE", 480, 576, 160, 192, 1, 0},
-    {"GRASS_RIGHT", 704, 352, 192, 96, 1, 0},
+    {"GRASS_BELOW", 480, 0, 160, 224, 1},
+    {"GRASS_ABOVE", 480, 576, 160, 192, 1},
+    {"GRASS_RIGHT", 704, 352, 192, 96, 1},
 };
 
 int regions() {
@@ -511,13 +510,15 @@ const double kClearly = 48;
 const double kEdge = 0.5;
 const int kTile = 8;
 
+double channel(const Rgba& c, int i) { return i == 0 ? c.r : i == 1 ? c.g : c.b; }
+
 // The bits a channel of a frame holds, read from its pixels: a frame of a 16-bit screen holds
 // at most 32 reds, 64 greens and 32 blues.
-int bitsOf(const Picture& p, int channel) {
+int bitsOf(const Picture& p, int i) {
     bool seen[256] = {};
     int n = 0;
     for (const Rgba& c : p.px) {
-        const int v = static_cast<int>(channel == 0 ? c.r : channel == 1 ? c.g : c.b);
+        const int v = static_cast<int>(channel(c, i));
         if (!seen[v]) ++n;
         seen[v] = true;
     }
@@ -529,8 +530,6 @@ int bitsOf(const Picture& p, int channel) {
 // Half a step of a channel that deep, on the 0..255 scale: how far a colour moves on its way
 // to such a screen.
 double halfStep(int bits) { return 255.0 / ((1 << bits) - 1) / 2; }
-
-double channel(const Rgba& c, int i) { return i == 0 ? c.r : i == 1 ? c.g : c.b; }
 
 // How far a channel of the pixel at (x, row) and of its eight neighbours spread: what a
 // renderer that samples a picture half a pixel apart, or filters it otherwise, can change.
@@ -550,7 +549,6 @@ int sameness(char** argv, const char* maskPath, bool across) {
     Region r;
     if (!loadPair(argv, a, b, r) || (maskPath && !load(maskPath, mask))) return 2;
     double tileAllowed = 0;
-    int pixelsAllowed = 0;
     if (across) {
         const int x = std::atoi(argv[2]), y = std::atoi(argv[3]), w = std::atoi(argv[4]), h = std::atoi(argv[5]);
         const Named* named = nullptr;
@@ -561,7 +559,6 @@ int sameness(char** argv, const char* maskPath, bool across) {
             return 2;
         }
         tileAllowed = named->tile;
-        pixelsAllowed = named->pixels;
     }
     const double edge = across ? kEdge : 0;
     int bitsA[3], bitsB[3];
@@ -616,12 +613,12 @@ int sameness(char** argv, const char* maskPath, bool across) {
     }
     const char* names[] = {"red", "green", "blue"};
     std::printf(
-        "largest 8x8 tile difference %.2f levels of %s at x %d y %d (allowed %.2f); %d pixels clearly off "
-        "(allowed %d); mean %.2f %.2f %.2f; channel bits %d%d%d and %d%d%d\n",
+        "largest 8x8 tile difference %.2f levels of %s at x %d y %d (allowed %.2f); %d pixels clearly off; "
+        "mean %.2f %.2f %.2f; channel bits %d%d%d and %d%d%d\n",
         worstTile, names[worstChannel], worstX, SCREEN_H - std::min(worstRow + kTile, r.row1),
-        tileAllowed + slack[worstChannel], clearly, pixelsAllowed, total[0] / counted, total[1] / counted,
-        total[2] / counted, bitsA[0], bitsA[1], bitsA[2], bitsB[0], bitsB[1], bitsB[2]);
-    return worst <= 0 && clearly <= pixelsAllowed ? 0 : 1;
+        tileAllowed + slack[worstChannel], clearly, total[0] / counted, total[1] / counted, total[2] / counted,
+        bitsA[0], bitsA[1], bitsA[2], bitsB[0], bitsB[1], bitsB[2]);
+    return worst <= 0 && clearly == 0 ? 0 : 1;
 }
 
 // What changed from the frame before the button went down: pixels joined by their edges and
