@@ -2,6 +2,10 @@
 # binary run with broken assets, no audio device and no display.
 add_executable(shotprobe ${CMAKE_CURRENT_SOURCE_DIR}/e2e/shotprobe.cpp)
 target_link_libraries(shotprobe PRIVATE PkgConfig::SDL12)
+# Preloaded into the desktop game to hold it at one frame of a play (see framehold.cpp).
+add_library(framehold MODULE ${CMAKE_CURRENT_SOURCE_DIR}/e2e/framehold.cpp)
+target_link_libraries(framehold PRIVATE PkgConfig::SDL12)
+set_target_properties(framehold PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
 set(QUOLT_E2E_DIR ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
 set(QUOLT_E2E_WORK ${CMAKE_CURRENT_BINARY_DIR}/e2e-runs)

@@ -29,13 +29,7 @@ WINDOW_X=0 WINDOW_Y=0 SHOT_CROP=""
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER-dummy}
 
-# How long a wait may last before it fails. The game's pace follows the machine's: a
-# sanitized build on two loaded cores starts, draws and quits many times slower than a plain
-# one alone, so the limits are far beyond what the states need; only a state that never
-# comes reaches one. WAIT_START: a start, the first screen or an exit; WAIT_STEP: the
-# screen's answer to an input.
-WAIT_START=300
-WAIT_STEP=180
+source "$(dirname "${BASH_SOURCE[0]}")/waits.sh"
 
 note() { echo "[$(date +%T)] $*"; }
 
@@ -184,7 +178,20 @@ match_above() { local v; v=$("$PROBE" match "$7" "$(img "$2")" "$3" "$4" "$5" "$
 differs_from() { local v; v=$("$PROBE" diff "$2" "$7" "$3" "$4" "$5" "$6") && gt "$v" "$1"; }
 # At least N pixels of the region clearly differ from the reference: changed_pixels N REF X Y W H SHOT.
 changed_pixels() { local v; v=$("$PROBE" changed "$2" "$7" "$3" "$4" "$5" "$6") && [ "$v" -ge "$1" ]; }
-same_as() { local v; v=$("$PROBE" diff "$2" "$7" "$3" "$4" "$5" "$6") && lt "$v" "$1"; }
+# The region shows what the reference shot shows, with no tile or pixel off (see shotprobe
+# same): same_as REF X Y W H SHOT.
+same_as() { "$PROBE" same "$1" "$6" "$2" "$3" "$4" "$5" >/dev/null; }
+# The region shows what the shot polled before this one showed: the screen stands still there.
+# standing_still X Y W H SHOT; empty PREVIOUS before the wait.
+PREVIOUS=""
+standing_still() {
+    local before=$PREVIOUS
+    PREVIOUS=$5
+    [ -n "$before" ] && same_as "$before" "$1" "$2" "$3" "$4" "$5"
+}
+# At least N beams in flight in the region, against the shot taken before the button went
+# down: beams_in_flight N REF X Y W H SHOT.
+beams_in_flight() { local v; v=$("$PROBE" beams "$2" "$7" "$3" "$4" "$5" "$6") && [ "${v%% *}" -ge "$1" ]; }
 # The money counter reads the given six digits.
 money_reads() { [ "$("$PROBE" money "$2" "$(img Numbers_320x64.png)" "$(img MoneyPanel_512x256.png)")" = "$1" ]; }
 money_of() { "$PROBE" money "$1" "$(img Numbers_320x64.png)" "$(img MoneyPanel_512x256.png)"; }
@@ -195,14 +202,10 @@ brighter_than() {
     gt "$2" "$1" && gt "$3" "$1" && gt "$4" "$1"
 }
 
-# The screen regions the checks look at (drawing coordinates: x y w h).
-WHOLE="0 0 1024 768"
-SHOP="896 412 128 256"
-ICON="960 563 64 64"
-PAUSE="480 352 64 64"
-# The top of the gauge's water column with a full tower (liquid from 144 to 803 of 1024,
-# the bottle 512 tall): the part that empties first when turrets fire.
-GAUGE_TOP="8 330 48 75"
+# The screen regions the checks look at (drawing coordinates: x y w h): WHOLE, SHOP, ICON,
+# PAUSE, GAUGE_TOP... as the probe names them for every test.
+regions=$("$PROBE" regions) || fail "$PROBE names no regions"
+eval "$regions"
 
 on_title() { match_below 40 TitleScreen.jpg $WHOLE "$1"; }
 shop_shown() { match_below 40 WeaponPanel_128x256.png $SHOP "$1"; }

@@ -48,7 +48,7 @@ scenario_pause() {
     down
     sleep 2
     up
-    same_as 0.5 "$frozen" $WHOLE "$(shot paused-later)" || fail "the screen changed while paused"
+    same_as "$frozen" $WHOLE "$(shot paused-later)" || fail "the screen changed while paused"
 
     key space
     wait_for $WAIT_STEP "the pause button gone" pause_gone
@@ -83,12 +83,12 @@ scenario_shop() {
     wait_for $WAIT_STEP "the preview under the mouse" differs_from 10 "$before" $AREA_B
     move $TURRET_A
     wait_for $WAIT_STEP "the preview following the mouse" differs_from 10 "$before" $AREA_A
-    wait_for $WAIT_STEP "the old preview spot clear again" same_as 3 "$before" $AREA_B
+    wait_for $WAIT_STEP "the old preview spot clear again" same_as "$before" $AREA_B
 
     click
     wait_for $WAIT_STEP "the counter at 001000 after buying" money_reads 001000
     move 600 100
-    wait_for $WAIT_STEP "the preview gone after placing" same_as 3 "$before" 500 30 200 150
+    wait_for $WAIT_STEP "the preview gone after placing" same_as "$before" 500 30 200 150
     differs_from 10 "$before" $AREA_A "$LAST" || fail "no turret where it was placed"
 
     # The rest is done paused, where the shop works just the same: the wave's one grunt,
@@ -123,7 +123,7 @@ scenario_shop() {
     sleep 1
     local after; after=$(shot no-money)
     money_reads 000000 "$after" || fail "the counter reads $(money_of "$after") after a purchase without money"
-    same_as 3 "$spent" 448 544 64 64 "$after" || fail "a turret appeared without money"
+    same_as "$spent" 448 544 64 64 "$after" || fail "a turret appeared without money"
     quit_with_escape
 }
 
@@ -164,7 +164,7 @@ gauge_still() {
         a=$(shot "$1-a")
         sleep 2
         b=$(shot "$1-b")
-        same_as 0.5 "$a" $GAUGE_TOP "$b" && { echo "$b"; return 0; }
+        same_as "$a" $GAUGE_TOP "$b" && { echo "$b"; return 0; }
         [ $SECONDS -ge $end ] && return 1
     done
 }
@@ -172,7 +172,7 @@ gauge_still() {
 gauge_back_to() {
     local end=$((SECONDS + WAIT_STEP))
     while :; do
-        same_as 0.5 "$1" $GAUGE_TOP "$(shot "$2")" && return 0
+        same_as "$1" $GAUGE_TOP "$(shot "$2")" && return 0
         [ $SECONDS -ge $end ] && return 1
         sleep 1
     done

@@ -68,7 +68,7 @@ for i in $(seq 1 20); do
     sleep 1
     poll_shot report
     report_opaque "$SHOT" || break
-    same_as 1 "$best" 388 282 242 82 "$SHOT" && { best=$SHOT; break; }
+    same_as "$best" 388 282 242 82 "$SHOT" && { best=$SHOT; break; }
     best=$SHOT
 done
 cp "$best" "$out/screenshot-wave-end.png"

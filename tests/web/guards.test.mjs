@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  PAGE_URL, WHOLE,
+  GRASS_ABOVE, GRASS_BELOW, GRASS_RIGHT, PAGE_URL, WHOLE,
   canvasBox, clickAt, close, frame, numbers, openPage, page, pauseShown, playFromCover, press, probe, problems,
   sameAsDesktop, settle, shown, until, waitFor,
 } from './lib.mjs';
@@ -66,6 +66,7 @@ function patternedHeap(start) {
 before(async () => openPage({ init: `(${patternedHeap})(${await heapStart()})` }));
 after(() => close());
 
+<<<<<<< HEAD
 // Emscripten's SDL leaves most of what it allocates unwritten (its SDL_GetVideoInfo fills in the
 // canvas's size alone): start-up must read none of it, nor refuse the page on what it finds.
 test('the game starts on a heap of garbage, with no refusal', async () => {
@@ -77,10 +78,14 @@ test('the game starts on a heap of garbage, with no refusal', async () => {
 // Strips of the map that are grass in every game: the sand patches lie in the corners and
 // round the tower. The HUD leaves them bare; the first grunt, if it has walked in yet, moves
 // a strip's mean colour by a level or two at most.
+=======
+// Strips of the map that are grass in every game. The first grunt, if it has walked in yet,
+// may cross one.
+>>>>>>> frames
 const GRASS = [
-  ['grass below the tower', [480, 0, 160, 224]],
-  ['grass above the tower', [480, 576, 160, 192]],
-  ['grass right of the tower', [704, 352, 192, 96]],
+  ['grass below the tower', GRASS_BELOW],
+  ['grass above the tower', GRASS_ABOVE],
+  ['grass right of the tower', GRASS_RIGHT],
 ];
 
 test('a few frames into the game the ground is the one the desktop draws', async () => {

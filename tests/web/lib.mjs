@@ -41,13 +41,14 @@ export const POINTS = Object.fromEntries(
     .map(([name, col, row]) => [name, { col: Number(col), row: Number(row) }]),
 );
 
-// Regions in drawing coordinates (x y w h, y up), as tests/e2e/lib.sh names them.
-export const WHOLE = [0, 0, 1024, 768];
-export const SHOP = [896, 412, 128, 256];
-export const PAUSE = [480, 352, 64, 64];
-export const COUNTER = [848, 692, 160, 50];
-export const TOWER = [448, 288, 128, 128];
-export const BEAMS = [712, 224, 64, 110];
+// Regions in drawing coordinates (x y w h, y up), as the probe names them for every test.
+export const { WHOLE, SHOP, PAUSE, COUNTER, TOWER, BEAMS, GRASS_BELOW, GRASS_ABOVE, GRASS_RIGHT } = Object.fromEntries(
+  execFileSync(PROBE, ['regions'], { encoding: 'utf8' })
+    .trim()
+    .split('\n')
+    .map((l) => l.match(/^(\w+)="(.*)"$/))
+    .map(([, name, region]) => [name, region.split(' ').map(Number)]),
+);
 
 export const probe = (...args) => execFileSync(PROBE, args.flat().map(String), { encoding: 'utf8' }).trim();
 export const numbers = (s) => s.split(/\s+/).map(Number);
@@ -62,21 +63,45 @@ export const onTitle = (f) => matchOf(f, 'TitleScreen.jpg', WHOLE) < 40;
 export const shopShown = (f) => matchOf(f, 'WeaponPanel_128x256.png', SHOP) < 40;
 export const pauseShown = (f) => matchOf(f, 'PauseButton_64.png', PAUSE) < 40;
 export const pauseGone = (f) => matchOf(f, 'PauseButton_64.png', PAUSE) > 40;
-// Colours from a 24-bit window and an 8-bit-per-channel canvas: a few levels of rounding
-// and filtering between two renderers, far less than any wrong texture or colour.
-export const LEVELS = 3;
+// The probe's verdict on frames: null where they match, else what differs (see shotprobe).
+function verdict(...args) {
+  try {
+    execFileSync(PROBE, args.flat().map(String), { encoding: 'utf8' });
+    return null;
+  } catch (e) {
+    if (e.status === 1) return e.stdout.trim();
+    throw e;
+  }
+}
 // A walking grunt's score (see shotprobe grunt), as native-frames.sh waits for it.
 export const GRUNT = 24;
-// The region of frame F matches the desktop frame NAME of every runtime within LEVELS per
-// channel; with MASK, an asset image, only where it is opaque (sprites over the ground,
-// whose sand patches differ from one game to the next).
+// The region of frame F matches the desktop frame NAME of every runtime: no 8 x 8 tile and no
+// more pixels off than the region allows between renderers (see shotprobe alike); with MASK,
+// an asset image, only where it is opaque (sprites over the ground, whose sand patches differ
+// from one game to the next).
 export function sameAsDesktop(f, name, what, region, mask) {
   eachDesktop(name, (desktop, runtime) => {
-    const d = channels(f, desktop, region, mask ? img(mask) : []);
-    assert.ok(d.every((c) => c <= LEVELS), `the ${what} differs from the desktop's (${runtime}) by ${d} levels (r g b)`);
+    const d = verdict('alike', desktop, f, region, mask ? img(mask) : []);
+    assert.ok(!d, `the ${what} of ${f} differs from the desktop's (${runtime}): ${d}`);
   });
 }
-
+// Frame F, taken after BEFORE with the mouse held on the point 'aim' of points.txt since the
+// frame number of heldFrame() before it, shows the beams of the desktop frame 'beams' of every
+// runtime, held at that frame too: each where the desktop's is, as far apart and in the same
+// colours.
+export function sameBeamsAsDesktop(before, f) {
+  eachDesktop('beams', (desktop, runtime) => {
+    const d = verdict('samebeams', desktop.replace(/beams\.png$/, 'before-beams.png'), desktop, before, f, BEAMS);
+    assert.ok(!d, `the beams of ${f} differ from the desktop's (${runtime}): ${d}`);
+  });
+}
+// The frame after which native-frames.sh held the desktop game, counted from the one that
+// handled the press that fires the beams.
+export const heldFrame = () => {
+  const [frames, ...others] = new Set(DESKTOPS.map((d) => readFileSync(path.join(d.dir, 'beams.frame'), 'utf8').trim()));
+  assert.equal(others.length, 0, 'the desktop frames were held at different frames');
+  return Number(frames);
+};
 function onPath(name, variable) {
   if (process.env[variable]) return process.env[variable];
   for (const dir of (process.env.PATH || '').split(':')) {
@@ -170,11 +195,34 @@ export async function close() {
 // The canvas's drawing buffer, 1024 x 768 whatever size the page shows it at, as a PNG file.
 // A read between two frames of the main loop holds the last whole frame.
 export async function frame(name) {
+  return keep(name, await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png')));
+}
+// The canvas's PNG data URL as the next numbered frame NAME.
+function keep(name, url) {
   shotN += 1;
   const file = path.join(SHOTS, `${String(shotN).padStart(3, '0')}-${name}.png`);
-  const url = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
   writeFileSync(file, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
   return file;
+}
+// Presses the mouse button and returns, as a PNG file, the frame FRAMES frames after the one
+// that handled the press (that one counted), read before the next frame runs. The game's frames
+// step its play by a fixed time, so this is the moment of the play the desktop game is held at.
+export async function frameAfterPress(name, frames) {
+  await page.evaluate((k) => {
+    window.quoltHeld = new Promise((done) => {
+      let n = -1;
+      addEventListener('mousedown', () => (n = 0), { capture: true, once: true });
+      const paced = Module.onFramePaced;
+      Module.onFramePaced = (reading) => {
+        paced?.(reading);
+        if (n < 0 || ++n !== k) return;
+        Module.onFramePaced = paced;
+        done(document.getElementById('canvas').toDataURL('image/png'));
+      };
+    });
+  }, frames);
+  await mouseDown();
+  return keep(name, await page.evaluate(() => window.quoltHeld));
 }
 
 // Waits until fn(arg), run in the page, is true.

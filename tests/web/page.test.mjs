@@ -5,9 +5,9 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  BEAMS, COUNTER, PAUSE, POINTS, SHOP, TOWER, WHOLE, GRUNT,
-  clickAt, close, eachDesktop, frame, hidden, img, money, mouseDown, mouseUp, moveTo, numbers, onTitle, openPage,
-  page, pauseGone, pauseShown, press, probe, problems, sameAsDesktop, settle, shopShown, shown, textOf, until, waitFor,
+  COUNTER, PAUSE, POINTS, SHOP, TOWER, WHOLE, GRUNT,
+  clickAt, close, eachDesktop, frame, frameAfterPress, hidden, heldFrame, img, money, mouseUp, moveTo, numbers, onTitle, openPage,
+  page, pauseGone, pauseShown, press, probe, problems, sameAsDesktop, sameBeamsAsDesktop, settle, shopShown, shown, textOf, until, waitFor,
 } from './lib.mjs';
 
 before(() => openPage());
@@ -29,7 +29,7 @@ test('a click leaves the title screen for the playing field', async () => {
   await clickAt('title');
   const f = await waitFor(60, 'playing field with the shop panel', shopShown);
   for (const [what, region, mask] of [
-    ['shop panel', SHOP],
+    ['shop panel', SHOP, 'WeaponPanel_128x256.png'],
     ['counter', COUNTER],
     ['water tower', TOWER, 'QuoltTower_back_128.PNG'],
   ]) {
@@ -95,18 +95,13 @@ test('holding the button fires beams from the turret to the mouse', async () => 
   await moveTo('aim');
   await settle();
   const before = await frame('before-beams');
-  await mouseDown();
-  const beams = (s) => Number(probe('changed', before, s, BEAMS)) >= 6;
+  let f;
   try {
-    await waitFor(30, 'water beams between the turret and the mouse', beams);
+    f = await frameAfterPress('beams', heldFrame());
   } finally {
     await mouseUp();
   }
-  // The same corridor shows the desktop game's beams at the same points.
-  eachDesktop('beams', (desktop, runtime) => {
-    const shown = Number(probe('changed', desktop.replace(/beams\.png$/, 'before-beams.png'), desktop, BEAMS));
-    assert.ok(shown >= 6, `the desktop (${runtime}) shows only ${shown} beam pixels there`);
-  });
+  sameBeamsAsDesktop(before, f);
 });
 
 test('walking grunts are drawn with their sprite', async () => {

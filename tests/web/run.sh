@@ -40,7 +40,9 @@ bash "$root/scripts/web" --serve >"$work/serve.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
 url=""
-for _ in $(seq 1 100); do
+source "$root/tests/e2e/waits.sh"
+end=$((SECONDS + WAIT_START))
+while [ $SECONDS -lt $end ]; do
     url=$(grep -so 'http://127\.0\.0\.1:[0-9]*/' "$work/serve.log" | head -n 1) && [ -n "$url" ] && break
     kill -0 "$server" 2>/dev/null || break
     sleep 0.1

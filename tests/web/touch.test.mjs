@@ -176,7 +176,8 @@ test('a held touch fires beams, and where it slides the beams follow', async () 
   finger = await page.touchscreen.touchStart(park.x, park.y);
   const aim = await pointOf('aim');
   await finger.move(aim.x, aim.y);
-  const beams = (s) => Number(probe('changed', before, s, BEAMS)) >= 6;
+  // Both turrets fire: two beams of each in flight (the desktop's play has one turret).
+  const beams = (s) => Number(probe('beams', before, s, BEAMS).split(' ')[0]) >= 4;
   await waitFor(30, 'water beams between the turret and the finger', beams);
 });
 

@@ -72,7 +72,9 @@ wine_game() {
 echo "== windows: a fresh Wine prefix"
 Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$work/boot-display" >/dev/null 2>&1 &
 boot_x=$!
-for _ in $(seq 1 100); do grep -q '^[0-9]' "$work/boot-display" && break; sleep 0.1; done
+source "$root/tests/e2e/waits.sh"
+end=$((SECONDS + WAIT_START))
+until grep -q '^[0-9]' "$work/boot-display" || [ $SECONDS -ge $end ]; do sleep 0.1; done
 DISPLAY=":$(tr -dc 0-9 <"$work/boot-display")" "$wine" wineboot -i >"$work/prefix.log" 2>&1
 result "Wine makes a fresh prefix" $?
 "$wineserver" -w
@@ -85,22 +87,19 @@ status=$?
 result "title, a key, pause, buying and placing, shooting, R and Escape: exit status 0" $status
 [ $status -eq 0 ] || cat "$work/play.log"
 
-# The frames at each step against the desktop game's, with the browser tests' tolerances
-# (tests/web/page.test.mjs): each region within 3 levels a channel, sprites compared where
-# their picture is opaque.
+# The frames at each step against the desktop game's, with the browser tests' allowances
+# (shotprobe alike), sprites compared where their picture is opaque.
 probe() { "$build/tests/shotprobe" "$@"; }
 desktop=$work/desktop/shots windows=$work/play/shots
-WHOLE="0 0 1024 768" SHOP="896 412 128 256" PAUSE="480 352 64 64" COUNTER="848 692 160 50"
-TOWER="448 288 128 128" BEAMS="712 224 64 110"
+eval "$(probe regions)"
 same_frame() {
-    local shot=$1 what=$2 region=$3 mask=${4:+$folder/Assets/img/$4} levels
-    levels=$(probe channels "$windows/$shot.png" "$desktop/$shot.png" $region ${mask:+"$mask"}) || return 1
-    awk -v l="$levels" 'BEGIN { split(l, c, " "); exit !(c[1] <= 3 && c[2] <= 3 && c[3] <= 3) }' ||
-        { echo "the $what differs from the desktop's by $levels levels (r g b)"; return 1; }
+    local shot=$1 what=$2 region=$3 mask=${4:+$folder/Assets/img/$4} verdict
+    verdict=$(probe alike "$desktop/$shot.png" "$windows/$shot.png" $region ${mask:+"$mask"}) ||
+        { echo "the $what differs from the desktop's: $verdict"; return 1; }
 }
 frames() {
     same_frame title "title frame" "$WHOLE" &&
-        same_frame field "shop panel" "$SHOP" && same_frame field counter "$COUNTER" &&
+        same_frame field "shop panel" "$SHOP" WeaponPanel_128x256.png && same_frame field counter "$COUNTER" &&
         same_frame field "water tower" "$TOWER" QuoltTower_back_128.PNG &&
         same_frame paused "pause button" "$PAUSE" PauseButton_64.png &&
         same_frame unpaused "tower under the pause button" "$TOWER" QuoltTower_back_128.PNG &&
@@ -124,7 +123,12 @@ preview() {
 }
 preview
 result "the mouse reaches the game at the pixel it points at" $?
-beams() { [ "$(probe changed "$windows/before-beams.png" "$windows/beams.png" $BEAMS)" -ge 6 ]; }
+# The beams fly on the desktop game's line, as far apart and in its colours (Wine's game cannot
+# be held at the desktop's frame, so along the line they may be at another moment).
+beams() {
+    probe beamline "$desktop/before-beams.png" "$desktop/beams.png" "$windows/before-beams.png" "$windows/beams.png" \
+        $BEAMS
+}
 beams
 result "a held button fires beams from the turret to the mouse" $?
 
