@@ -66,7 +66,6 @@ function patternedHeap(start) {
 before(async () => openPage({ init: `(${patternedHeap})(${await heapStart()})` }));
 after(() => close());
 
-<<<<<<< HEAD
 // Emscripten's SDL leaves most of what it allocates unwritten (its SDL_GetVideoInfo fills in the
 // canvas's size alone): start-up must read none of it, nor refuse the page on what it finds.
 test('the game starts on a heap of garbage, with no refusal', async () => {
@@ -75,13 +74,8 @@ test('the game starts on a heap of garbage, with no refusal', async () => {
   assert.equal(await page.$eval('#cover', (c) => c.className), '', 'the cover shows an error');
 });
 
-// Strips of the map that are grass in every game: the sand patches lie in the corners and
-// round the tower. The HUD leaves them bare; the first grunt, if it has walked in yet, moves
-// a strip's mean colour by a level or two at most.
-=======
 // Strips of the map that are grass in every game. The first grunt, if it has walked in yet,
 // may cross one.
->>>>>>> frames
 const GRASS = [
   ['grass below the tower', GRASS_BELOW],
   ['grass above the tower', GRASS_ABOVE],
