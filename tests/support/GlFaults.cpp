@@ -39,6 +39,14 @@ std::size_t g_delivered = 0;  // scripted events of the current frame handed out
 
 }
 
+void resetGlFaults() {
+    glFaults() = GlFaults{};
+    // The tallies hold on to their counts: zeroed, not removed.
+    for (auto& count : counts()) count.second = 0;
+    g_pendingError = GL_NO_ERROR;
+    g_delivered = 0;
+}
+
 int glCalls(const std::string& name) {
     const auto found = counts().find(name);
     return found == counts().end() ? 0 : found->second;

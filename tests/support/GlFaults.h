@@ -41,6 +41,10 @@ struct GlFaults {
 // The one set of faults and records of the process.
 GlFaults& glFaults();
 
+// Every fault off, every record and count back to none, as when the program started: for a
+// test that plays the game after another test of the program has played it.
+void resetGlFaults();
+
 // How many times the wrapped function `name` was called.
 int glCalls(const std::string& name);
 

@@ -7,9 +7,11 @@
 #include <stdexcept>
 
 #include <GL/gl.h>
+#include <SDL.h>
 #include <unistd.h>
 
 #include "Game/Game.h"
+#include "sdlglutils.h"
 #include "support/TestWindow.h"
 
 namespace testsupport {
@@ -90,6 +92,16 @@ std::string useTestAssets(const std::map<std::string, TestImage>& overrides) {
         writePng(folder + "/Assets/img/" + file, image.width, image.height, image.pixels);
 
     if (chdir(root.c_str()) != 0) throw std::runtime_error("cannot enter " + root);
+    // The textures the entities share keep the picture an earlier test of the program read
+    // under the same name (the game's own, or another test's): each is read again from here.
+    if (SDL_GetVideoSurface()) {
+        for (const auto& entry : images) {
+            const std::string file = "Assets/img/" + entry.first;
+            GLuint stale = sharedTexture(file.c_str());
+            glDeleteTextures(1, &stale);
+            sharedTexture(file.c_str());
+        }
+    }
     return root;
 }
 

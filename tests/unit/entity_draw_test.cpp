@@ -153,8 +153,11 @@ Tower towerWithWhiteWater(const Vecteur2D& position) {
     return tower;
 }
 
+// Every test builds its entities on the test pictures: a picture an entity found missing would
+// stay missing for the tests after it in the program.
 class EntityDrawTest : public testsupport::WindowTest {
 protected:
+    void SetUp() override { testsupport::useTestAssets(); }
 };
 
 TEST_F(EntityDrawTest, HalfFullPollutedTowerShowsItsWaterBetween31And95) {

@@ -1,7 +1,7 @@
-// The entry function's ways out, each played on the real game in a process of its own: once
-// SDL_Quit has taken the OpenGL context away no GL call is made, and the ground's copy is
-// freed while the context still exists. The wrappers of GlFaults see the game's calls where
-// its code makes them, so a run also shows that they do on the SDL runtime it loaded.
+// The entry function's ways out, each played on the real game with the wrappers' records
+// fresh: once SDL_Quit has taken the OpenGL context away no GL call is made, and the ground's
+// copy is freed while the context still exists. The wrappers of GlFaults see the game's calls
+// where its code makes them, so a run also shows that they do on the SDL runtime it loaded.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -48,6 +48,7 @@ void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
 class ExitTest : public testing::TestWithParam<WayOut> {
 protected:
     void SetUp() override {
+        testsupport::resetGlFaults();
         if (const char* dir = std::getenv("QUOLT_ASSETS_DIR")) {
             ASSERT_EQ(chdir(dir), 0) << dir;
         }

@@ -51,7 +51,13 @@ void blackOut(GLuint sheet) {
 
 void redScreen() { testsupport::fillScreen(1, 0, 0); }
 
-class GroundTest : public testsupport::BuildAssetsTest {};
+// Each test starts with no fault set and no call counted, whatever the tests before it did.
+class GroundFixture : public testsupport::BuildAssetsTest {
+protected:
+    void SetUp() override { testsupport::resetGlFaults(); }
+};
+
+class GroundTest : public GroundFixture {};
 
 TEST_F(GroundTest, KeptCopyGivesTheTilesPixelsOverAnything) {
     Game game(1024.0, 768.0);
@@ -122,7 +128,7 @@ struct Change {
 
 void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
 
-class GroundChange : public testsupport::BuildAssetsTest, public testing::WithParamInterface<Change> {};
+class GroundChange : public GroundFixture, public testing::WithParamInterface<Change> {};
 
 // A game that kept a copy draws as a game drawing its first frame, from tiles, does.
 TEST_P(GroundChange, GivesWhatTheTilesGive) {
@@ -165,7 +171,7 @@ struct Uncovering {
 
 void PrintTo(const Uncovering& u, std::ostream* os) { *os << u.name; }
 
-class GroundUncovered : public testsupport::BuildAssetsTest, public testing::WithParamInterface<Uncovering> {};
+class GroundUncovered : public GroundFixture, public testing::WithParamInterface<Uncovering> {};
 
 // Bad pixels read into the first copy (the window was partly covered or off-screen) last
 // only until the window is uncovered: the next frame draws the tiles and copies them again.
@@ -219,7 +225,7 @@ struct Framebuffer {
 
 void PrintTo(const Framebuffer& f, std::ostream* os) { *os << f.name; }
 
-class GroundFramebuffer : public testsupport::BuildAssetsTest, public testing::WithParamInterface<Framebuffer> {};
+class GroundFramebuffer : public GroundFixture, public testing::WithParamInterface<Framebuffer> {};
 
 TEST_P(GroundFramebuffer, KeepsACopyOnlyWhereItCanStand) {
     GetParam().fake(glFaults());

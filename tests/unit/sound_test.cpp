@@ -4,6 +4,7 @@
 // which the sounds are freed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -273,26 +274,35 @@ TEST_F(GameSoundTest, ASoundLeftOutIsNamedOnStandardErrorWithItsReason) {
 }
 
 // Without a sound device the mixer stays closed, and the game reads no music (which could crash
-// in SDL's audio conversion): the title music stays empty, starting it plays nothing.
-class NoSoundDeviceTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_EQ(chdir(std::getenv("QUOLT_ASSETS_DIR")), 0);
-        setenv("SDL_AUDIODRIVER", "no_such_audio_driver", 1);
-        testsupport::openWindow();
-        setUpMixer();
-        ASSERT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "the mixer opened on no device";
+// in SDL's audio conversion): the title music stays empty, starting it plays nothing. The game
+// starts in a process of its own, as a player's does: the tests before this one opened the
+// mixer, and SDL_mixer cannot fail to open again once closed (it keeps its channel count and
+// drops the channels). Exits 0, or 1 after telling what went wrong.
+[[noreturn]] void startWithoutSoundDevice() {
+    setenv("SDL_AUDIODRIVER", "no_such_audio_driver", 1);
+    testsupport::openWindow();
+    setUpMixer();
+    std::string wrong;
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
+        wrong = "the mixer opened on no device";
+    } else {
+        g_musicReads = 0;
+        loadSounds();
+        if (g_musicReads != 0) wrong += std::to_string(g_musicReads) + " music files read; ";
+        if (Game::son_start) wrong += "a title music; ";
+        playTitleMusic();
+        if (Mix_PlayingMusic() != 0) wrong += "music playing; ";
+        freeSounds();
     }
-};
+    std::fprintf(stderr, "%s\n", wrong.c_str());
+    std::exit(wrong.empty() ? 0 : 1);
+}
 
-TEST_F(NoSoundDeviceTest, NoMusicIsRead) {
-    g_musicReads = 0;
-    loadSounds();
-    EXPECT_EQ(g_musicReads, 0);
-    EXPECT_FALSE(Game::son_start);
-    playTitleMusic();
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
-    freeSounds();
+TEST(NoSoundDeviceTest, NoMusicIsRead) {
+    ASSERT_EQ(chdir(std::getenv("QUOLT_ASSETS_DIR")), 0);
+    // The child runs this program again from its start, with this test alone.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(startWithoutSoundDevice(), testing::ExitedWithCode(0), "");
 }
 
 // After the loop the effects are freed first, then the title music, then the two jingles,

@@ -10,23 +10,68 @@ import {
   pauseShown, problems, settle, shopShown, until, waitFor,
 } from './lib.mjs';
 
-// Runs in the page before its scripts: records each frame's reading (the page tells it) and each
-// time the page asks the browser to start a frame (after a frame, for the rule's wait; past it,
-// again shortly while the last frame is not drawn yet), every play() of a sound (refused while
-// window.refusePlays is set, as a strict autoplay policy refuses it) and every volume set.
+// Runs in the page before its scripts: records, for each frame, from its reading (the page tells
+// it) to the next frame's first drawing, every time the page asks the browser to start a frame
+// (after a frame, for the rule's wait; past it, again while the frame is not drawn yet) and its
+// polls of the frame's fence. The fence's first poll is told that the frame is not drawn, as a
+// slow renderer would tell it, so that every frame shows whether the page waits for its drawing.
+// Also records every play() of a sound (refused while window.refusePlays is set, as a strict
+// autoplay policy refuses it) and every volume set.
 function recorder() {
-  window.paced = [];
-  window.Module = { onFramePaced: (reading) => window.paced.push(['reading', reading]) };
+  window.gaps = [];
+  const now = () => performance.now();
+  // The frame whose next frame has not drawn yet.
+  const open = () => {
+    const g = window.gaps[window.gaps.length - 1];
+    return g && g.startedAt === undefined ? g : null;
+  };
+  let fence = null;
+  window.Module = {
+    onFramePaced: (reading) => {
+      window.gaps.push({ reading, readAt: now(), asks: [], polls: 0 });
+      fence = null;
+    },
+  };
   const setTimeoutNative = window.setTimeout;
   window.setTimeout = function (f, ms, ...rest) {
-    if (typeof Browser !== 'undefined' && f === Browser.mainLoop.nextFrame) window.paced.push(['timeout', ms]);
+    if (typeof Browser !== 'undefined' && f === Browser.mainLoop.nextFrame && open()) open().asks.push(['timeout', ms]);
     return setTimeoutNative.call(this, f, ms, ...rest);
   };
   const post = MessagePort.prototype.postMessage;
   MessagePort.prototype.postMessage = function (...args) {
-    window.paced.push(['turn']);
+    if (open()) open().asks.push(['turn']);
     return post.apply(this, args);
   };
+  const gl = WebGL2RenderingContext.prototype;
+  const fenceSync = gl.fenceSync;
+  gl.fenceSync = function (...args) {
+    const sync = fenceSync.apply(this, args);
+    if (open() && !fence) fence = sync;
+    return sync;
+  };
+  const getSyncParameter = gl.getSyncParameter;
+  gl.getSyncParameter = function (sync, pname) {
+    let value = getSyncParameter.call(this, sync, pname);
+    const g = open();
+    if (g && sync === fence && pname === this.SYNC_STATUS) {
+      g.polls += 1;
+      if (g.polls === 1) {
+        g.firstPoll = now();
+        value = this.UNSIGNALED;
+      } else if (value === this.SIGNALED && g.drawnAt === undefined) {
+        g.drawnAt = now();
+      }
+    }
+    return value;
+  };
+  for (const name of ['clear', 'drawArrays', 'drawElements']) {
+    const draw = gl[name];
+    gl[name] = function (...args) {
+      const g = open();
+      if (g) g.startedAt = now();
+      return draw.apply(this, args);
+    };
+  }
   window.sounds = [];
   window.refusePlays = false;
   const play = HTMLMediaElement.prototype.play;
@@ -67,32 +112,45 @@ const rule = (reading, previous) => {
   return elapsed < 20 ? 20 - elapsed : 0;
 };
 
-// Checks every frame recorded from entry FROM on: after its reading the page asks for the next
-// frame after the rule's wait for that reading and the one before, a timeout for a wait and a
-// turn of the event loop for none. Returns the number of frames checked and where the next
-// check may start.
+// Checks every frame recorded from entry FROM on, against the rule and the page's own clock, in
+// terms that a slow or loaded machine cannot break: the reading is the page's clock, taken
+// within the frame; after it the page asks for the next frame after the rule's wait for that
+// reading and the one before (a timeout for a wait, a turn of the event loop for none), then
+// only polls of the frame's fence, each again in a timer of a millisecond or so, never more of
+// them than the milliseconds the drawing took; the next frame starts only after a poll saw the
+// frame drawn, and not before the rule's wait is over. Returns the number of frames checked
+// and where the next check may start.
 async function checkPace(from) {
-  const log = await page.evaluate((i) => window.paced.slice(i), from);
-  let previous = null;
+  const gaps = await page.evaluate((i) => window.gaps.slice(i), from);
+  // Browser clocks may be coarsened to a millisecond.
+  const grain = 2;
   let checked = 0;
-  let last = 0;
-  for (let i = 0; i + 1 < log.length; ++i) {
-    if (log[i][0] !== 'reading') continue;
-    const [how, ms] = log[i + 1];
-    assert.notEqual(how, 'reading', `the frame of reading ${log[i][1]} asked for no next frame`);
-    if (previous !== null) {
-      const want = rule(log[i][1], previous);
-      const asked = how === 'timeout' ? `a timeout of ${ms} ms` : 'the next turn';
-      assert.ok(want > 0 ? how === 'timeout' && ms === want : how === 'turn',
-        `reading ${log[i][1]} after ${previous}: the rule waits ${want} ms, the page asked for ${asked}`);
-      ++checked;
-    }
-    previous = log[i][1];
-    last = i;
+  let i = 1;
+  for (; i < gaps.length && gaps[i].startedAt !== undefined; ++i) {
+    const g = gaps[i];
+    const previous = gaps[i - 1].reading;
+    const what = `the frame of reading ${g.reading} (the one before ${previous})`;
+    assert.ok(g.reading >= gaps[i - 1].startedAt - grain && g.reading <= g.readAt + grain,
+      `${what}: its reading is not the page's clock between the frame's start (${gaps[i - 1].startedAt}) and its report (${g.readAt})`);
+    const want = rule(g.reading, previous);
+    const [[how, ms] = [], ...again] = g.asks;
+    const asked = how === 'timeout' ? `a timeout of ${ms} ms` : how === 'turn' ? 'the next turn' : 'nothing';
+    assert.ok(want > 0 ? how === 'timeout' && ms === want : how === 'turn',
+      `${what}: the rule waits ${want} ms, the page asked for ${asked}`);
+    assert.ok(g.drawnAt !== undefined, `${what}: the next frame started before a poll of the fence saw the frame drawn (${g.polls} polls)`);
+    const odd = again.filter(([h, t]) => !(h === 'timeout' && t >= 1 && t <= 4));
+    assert.ok(odd.length === 0,
+      `${what}: ${odd.length} of ${again.length} polls of the fence came after ${JSON.stringify(odd[0])}, not a millisecond or so`);
+    assert.ok(g.polls === g.asks.length, `${what}: ${g.polls} polls of the fence for ${g.asks.length} asks for a frame`);
+    const drawing = g.drawnAt - g.firstPoll;
+    assert.ok(g.polls - 1 <= drawing + grain, `${what}: ${g.polls} polls of the fence while the frame drew for ${drawing.toFixed(1)} ms`);
+    assert.ok(g.startedAt - g.reading >= want - grain,
+      `${what}: the next frame started ${(g.startedAt - g.reading).toFixed(1)} ms after the reading, the rule waits ${want} ms`);
+    ++checked;
   }
-  return { checked, next: from + last };
+  return { checked, next: from + i - 1 };
 }
-const readings = () => page.evaluate(() => window.paced.filter(([what]) => what === 'reading').length);
+const readings = () => page.evaluate(() => window.gaps.length);
 
 // Holds KEY down over several frames, the browser repeating it three times, then lets it go.
 async function holdKey(key) {
@@ -147,7 +205,7 @@ test('the first click starts the game on its title screen', async () => {
 
 let paceFrom = 0;
 test('each frame on the title screen waits what the pacing rule gives for its readings', async () => {
-  await until(() => window.paced.filter(([what]) => what === 'reading').length > 100);
+  await until(() => window.gaps.length > 101);
   const { checked, next } = await checkPace(paceFrom);
   assert.ok(checked >= 99, `only ${checked} frames checked`);
   paceFrom = next;
@@ -203,7 +261,7 @@ test('a held Space pauses once', async () => {
 
 test('each frame in play waits what the pacing rule gives for its readings', async () => {
   const at = await readings();
-  await until((n) => window.paced.filter(([what]) => what === 'reading').length > n + 100, at);
+  await until((n) => window.gaps.length > n + 101, at);
   const { checked, next } = await checkPace(paceFrom);
   assert.ok(checked >= 100, `only ${checked} frames checked`);
   paceFrom = next;

@@ -26,8 +26,11 @@ except OSError:
     print("refused")' "$1"
 }
 
-# serve ARGS...: starts scripts/web --serve ARGS and sets url to the address it printed.
+# serve ARGS...: starts scripts/web --serve ARGS and sets url to the address it printed. The
+# output file is emptied first: the background server opens it only once it runs, and until
+# then it holds the last server's address.
 serve() {
+    : >"$work/out"
     bash "$root/scripts/web" --serve "$@" >"$work/out" 2>&1 &
     server=$!
     url=""
