@@ -115,8 +115,10 @@ var LibraryQuoltMixer = {
       source.loop = loops !== 0;
       source.connect(node);
       source.start(now, offset);
-      if (loops > 0) source.stop(now + (loops + 1) * sound.buffer.duration - offset);
-      if (ms > 0) source.stop(now + ms / 1000);
+      var end = Infinity;
+      if (loops > 0) end = now + (loops + 1) * sound.buffer.duration - offset;
+      if (ms > 0) end = Math.min(end, now + ms / 1000);
+      if (end < Infinity) source.stop(end);
       return source;
     },
 

@@ -166,11 +166,12 @@ test('the loading bar has its height and the controls their margins at every win
 
 // Loaded (the bar is full), the page starts the game at the click: its first frame, the title,
 // is drawn within 2 s, waiting on no media element, and the title music plays.
-test('the first click starts the game on its title screen within 2 s, and its music', async () => {
+test('the first click starts the game on its title screen within 2 s, and its music', async (t) => {
   const cover = await page.waitForSelector('#cover', { visible: true, timeout: 120000 });
   await cover.click();
   await until(() => window.paced.length > 0);
   const [pressed, first] = await page.evaluate(() => [window.pressed, window.paced.find(([what]) => what === 'reading')[1]]);
+  t.diagnostic(`the first frame came ${first - pressed} ms after the click`);
   assert.ok(first - pressed < 2000, `the first frame came ${first - pressed} ms after the click`);
   await waitFor(60, 'title screen', onTitle);
   assert.equal(await page.evaluate(() => window.media), 0, 'media elements were made');
