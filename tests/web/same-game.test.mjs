@@ -84,7 +84,8 @@ const sounds = (from = 0) =>
   page.evaluate((i) => window.sounds.slice(i).map((s) => ({ play: Module.mixer.fileOf(s.source.buffer), at: s.at })), from);
 const soundCount = () => page.evaluate(() => window.sounds.length);
 const plays = (log, file) => log.filter((s) => s.play === file);
-const running = () => until(() => Module.mixer.state() === 'running').catch(() => assert.fail('the sound did not come back'));
+const running = (after) =>
+  until(() => Module.mixer.state() === 'running').catch(() => assert.fail(`the sound did not come back after the ${after}`));
 
 // The main loop's pacing rule: the wait is what is left of 20 ms since the last reading.
 const rule = (reading, previous) => {
@@ -367,8 +368,9 @@ test('sound held back in the middle of a wave leaves the game running silent, an
   for (const [how, gesture] of [['click', click], ['key', () => press('a')]]) {
     await refuseSound(true);
     const from = await soundCount();
+    // The turret fires once a second, 50 frames.
     await mouseDown();
-    await settle(120);
+    await settle(60);
     await mouseUp();
     assert.equal(await shotsSince(from), 0, `a shot played a sound held back (${how})`);
     await gesture();
@@ -379,7 +381,7 @@ test('sound held back in the middle of a wave leaves the game running silent, an
     await waitFor(30, 'the playing field', shopShown);
     await refuseSound(false);
     await gesture();
-    await running();
+    await running(how);
     const again = await soundCount();
     await mouseDown();
     await waitForShot(again, `after the ${how}`);
@@ -420,7 +422,7 @@ test('leaving the title again starts the music from its beginning; held back, it
   await moveTo('park');
   await mouseDown();
   await mouseUp();
-  await running();
+  await running('click');
   assert.equal(plays(await sounds(from), MUSIC).length, 1, 'the music was started again');
   await checkFadeIn();
 });
