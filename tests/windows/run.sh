@@ -4,9 +4,9 @@
 # README.txt, unpacks the zip and plays its game under Wine on a private virtual X server
 # larger than the window, with a fresh Wine prefix: through the browser tests' steps
 # (tests/web/native-frames.sh), its frames and its sound (recorded in real time by SDL's disk
-# driver) compared with the desktop game's of build BUILD at each step; then started from
-# another folder, through `start /d` from a folder named Игры, with no sound device, and
-# without Assets/ (the message box read back), there and in Игры.
+# driver) compared with the desktop game's of build BUILD at each step; then from another
+# folder with no sound device, through `start /d` from a folder named Игры, and in Игры
+# without Assets/ (the message box read back).
 #   tests/windows/run.sh BUILD        (a configured and built tree, e.g. build)
 # Prints "ok" or "not ok" for each test and closes with the count. Everything of a run stays
 # in BUILD/windows-test for a look afterwards.
@@ -219,20 +219,15 @@ loaded() {
 loaded
 result "every sound and both music tracks play as loud as the desktop's, the music at its pitch" $?
 
-# No sound device: Wine without its audio drivers.
+# No sound device, Wine without its audio drivers; started from another folder, as from a
+# prompt elsewhere: it finds its files beside the exe.
+mkdir -p "$work/elsewhere"
 cp -r "$folder" "$work/silent-game"
-wine_game silent "$work/silent-game" "$here/cases.sh silent" SDL_AUDIODRIVER= \
+wine_game silent "$work/silent-game" "$here/cases.sh silent" SDL_AUDIODRIVER= QUOLT_GAME_DIR="$work/elsewhere" \
     WINEDLLOVERRIDES="winealsa.drv,winepulse.drv,wineoss.drv=d"
 status=$?
-result "with no sound device the game plays silently, exits 0 and leaves no file beside the exe" $status
+result "from another working directory, with no sound device: plays silently, exits 0, leaves no file beside the exe" $status
 [ $status -eq 0 ] || cat "$work/silent.log"
-
-# Started from another folder, as from a prompt elsewhere: it finds its files beside the exe.
-mkdir -p "$work/elsewhere"
-wine_game elsewhere "$folder" "$here/cases.sh plays" QUOLT_GAME_DIR="$work/elsewhere"
-status=$?
-result "started from another working directory it plays and exits 0" $status
-[ $status -eq 0 ] || cat "$work/elsewhere.log"
 
 # Unzipped into a folder named outside the ANSI code page, and started as a shortcut without
 # its start folder would: `start /d` another folder.
@@ -249,15 +244,10 @@ status=$?
 result "in a folder named Игры, started through start /d from another folder, it plays and exits 0" $status
 [ $status -eq 0 ] || cat "$work/cyrillic.log"
 
-mkdir -p "$work/bare-game" && cp "$folder"/*.exe "$folder"/*.dll "$work/bare-game/"
-wine_game bare "$work/bare-game" "$here/cases.sh bare"
-status=$?
-result "without Assets/ a message box gives the refusal with Windows advice, and the game exits 1" $status
-[ $status -eq 0 ] || cat "$work/bare.log"
-
+# Without Assets/, in a folder named Игры: the box names it as it is.
 mkdir -p "$games/bare" && cp "$folder"/*.exe "$folder"/*.dll "$games/bare/"
-wine_game bare-cyrillic "$games/bare" "$here/cases.sh bare"
+wine_game bare "$games/bare" "$here/cases.sh bare"
 status=$?
-result "in a folder named Игры without Assets/ the refusal reaches the player, and the game exits 1" $status
-[ $status -eq 0 ] || cat "$work/bare-cyrillic.log"
+result "without Assets/, in a folder named Игры, a message box gives the refusal with Windows advice; exit 1" $status
+[ $status -eq 0 ] || cat "$work/bare.log"
 finish
