@@ -137,7 +137,10 @@ x86_64-w64-mingw32-gcc-posix -municode -O2 -Wall -Werror -o "$work/message_box.e
 result "the message box reader builds" $?
 Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$work/boot-display" >/dev/null 2>&1 &
 boot_x=$!
-for _ in $(seq 1 100); do grep -q '^[0-9]' "$work/boot-display" && break; sleep 0.1; done
+# As long as a start may take in lib.sh (WAIT_START): on a loaded machine Xvfb can be slow to
+# give its display, and Wine's boot without one fails.
+end=$((SECONDS + 300))
+until grep -qs '^[0-9]' "$work/boot-display" || [ $SECONDS -ge $end ]; do sleep 0.1; done
 DISPLAY=":$(tr -dc 0-9 <"$work/boot-display")" "$wine" wineboot -i >"$work/prefix.log" 2>&1
 result "Wine makes a fresh prefix" $?
 "$wineserver" -w
