@@ -75,10 +75,11 @@ int main(int argc, char** argv) {
     long steps = 0;
     Uint32 elapsed = 0;
     MainLoop::run([&] {
-        runFrame(state, game, nullptr, pause, last, clock);
+        FrameOutcome outcome = runFrame(state, game, nullptr, pause, last, clock);
         ++steps;
         elapsed = clock.ticks() - start;
-        return elapsed < static_cast<Uint32>(seconds) * 1000;
+        outcome.goOn = elapsed < static_cast<Uint32>(seconds) * 1000;
+        return outcome;
     });
     const std::string name = !std::strcmp(scene, "wave1")    ? "wave 1"
                              : !std::strcmp(scene, "grunts") ? std::to_string(grunts) + " grunts"

@@ -6,7 +6,7 @@ get_filename_component(QUOLT_SRC ${CMAKE_CURRENT_LIST_DIR}/../src ABSOLUTE)
 
 set(QUOLT_GAME_SOURCES)
 foreach(file
-    Tessik.cpp StartUp.cpp FrameClock.cpp sdlglutils.cpp openglDrawCircle.cpp
+    Tessik.cpp StartUp.cpp FrameClock.cpp PictureReader.cpp sdlglutils.cpp openglDrawCircle.cpp
     Vecteur/vecteur.cpp Vecteur/Vecteur2D.cpp
     exception/ExceptionType.cpp exception/exceptionTypeDef.cpp exception/exception.cpp
     LogController/LogController.cpp LogController/LogControllerError.cpp LogController/LogControllerDef.cpp

@@ -13,11 +13,12 @@ BUILD_PACKAGES=(
 # What the test pass needs on top: GoogleTest, a virtual X server, input and screenshots,
 # the sanitizer runtime, the fuzzer, the desktop-file validators, the manual page reader,
 # the second SDL 1.2 runtime (sdl12-compat, beside the classic one) that every test also runs on,
-# the layout check, and libpng's headers for Windows' picture reader built for this machine.
+# the layout check, libpng's headers for Windows' picture reader built for this machine, and a
+# terminal (tmux) for the refusal told without a display.
 TEST_PACKAGES=(
   libgtest-dev xvfb xauth x11-utils xdotool imagemagick
   clang libclang-rt-14-dev desktop-file-utils appstream man-db libsdl1.2-compat
-  git clang-format-14 libpng-dev
+  git clang-format-14 libpng-dev tmux
 )
 
 # What scripts/package needs on top of the build packages to make and check the .deb.

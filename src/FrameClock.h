@@ -3,11 +3,10 @@
 
 #include <SDL.h>
 
-// The tick counter the main loop paces itself by and the way it waits: SDL's on the desktop,
-// the page's own in a browser, a fake one in the tests.
+// The tick counter the main loop paces itself by: SDL's on the desktop, the page's own in a
+// browser, a fake one in the tests. The loop that drives the frames waits (MainLoop.h).
 struct FrameClock {
     Uint32 (*ticks)();
-    void (*delay)(Uint32 ms);
 };
 
 // Milliseconds a frame and the wait after it take at least, counted from the reading the
@@ -27,5 +26,12 @@ struct FramePace {
 // never caught up. The reference is the reading itself, so the wait is not counted in it and a
 // frame that waited is followed by one that does not. The tick counter may wrap around.
 FramePace paceFrame(Uint32 reading, Uint32 previous);
+
+// What a frame tells the loop that drives it: whether another frame follows, and the pace the
+// rule gave it, the wait before that frame and the reading the wait counts from.
+struct FrameOutcome {
+    bool goOn;
+    FramePace pace;
+};
 
 #endif

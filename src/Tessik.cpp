@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include <GL/gl.h>
@@ -58,11 +59,14 @@ void leftClick(LoopState& state, Game& game, int x, int y) {
     }
 }
 
-// A sound the game cannot read is left out, and the log says which; with no mixer open the
-// mixer's error has said it already.
+// A sound the game cannot read is left out, and standard error says which and why, in words a
+// player understands; with no mixer open the mixer's own message has said it already.
 void reportMissingSound(const void* sound, const char* path) {
-    if (!sound && Mix_QuerySpec(nullptr, nullptr, nullptr))
-        std::printf("Quolt Defense INC. plays without %s: %s\n", path, Mix_GetError());
+    if (sound || !Mix_QuerySpec(nullptr, nullptr, nullptr)) return;
+    std::error_code error;
+    const char* reason =
+        std::filesystem::exists(path, error) ? "not a sound the mixer can read" : "the file is missing";
+    std::fprintf(stderr, "Quolt Defense INC. plays without %s: %s\n", path, reason);
 }
 
 Mix_Chunk* loadEffect(const char* path) {
@@ -115,10 +119,7 @@ void play(Game& game, Mix_Music* musique) {
     const FrameClock clock = MainLoop::clock();
     Uint32 dernierTemps = clock.ticks();
     const GLuint texture_pause = loadTexture("Assets/img/PauseButton_64.png", true);
-    MainLoop::run([&] {
-        runFrame(state, game, musique, texture_pause, dernierTemps, clock);
-        return state.continuer;
-    });
+    MainLoop::run([&] { return runFrame(state, game, musique, texture_pause, dernierTemps, clock); });
 }
 
 // Every way out: the sounds and the music freed, the mixer closed (each a no-op when start-up
@@ -222,8 +223,8 @@ void playTitleMusic() {
     for (int i = 0; i < kChannels; ++i) Mix_Volume(i, kChannelVolume);
 }
 
-void runFrame(LoopState& state, Game& game, Mix_Music* musique, GLuint texturePause, Uint32& dernierTemps,
-              const FrameClock& clock) {
+FrameOutcome runFrame(LoopState& state, Game& game, Mix_Music* musique, GLuint texturePause, Uint32& dernierTemps,
+                      const FrameClock& clock) {
     state.gameStart = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(state, game, event, musique);
@@ -239,10 +240,10 @@ void runFrame(LoopState& state, Game& game, Mix_Music* musique, GLuint texturePa
     glFlush();
     SDL_GL_SwapBuffers();
 
-    // The reading is taken before the sleep, and the next frame measures from it.
+    // The reading is taken before the loop's wait, and the next frame measures from it.
     const FramePace pace = paceFrame(clock.ticks(), dernierTemps);
-    if (pace.wait > 0) clock.delay(pace.wait);
     dernierTemps = pace.reference;
+    return {state.continuer, pace};
 }
 
 void setUpFrame() {

@@ -27,13 +27,17 @@ void handleEvent(LoopState& state, Game& game, const SDL_Event& event, Mix_Music
 
 // One frame of the main loop: the pending events, then unless paused the shot of a held
 // button while playing and the 0.02 s simulation step, the drawing (with the pause button
-// when paused), and the wait the pacing rule gives (paceFrame, FrameClock.h), through `clock`.
-// `dernierTemps` is the reference kept from the previous frame; the frame replaces it.
-void runFrame(LoopState& state, Game& game, Mix_Music* musique, GLuint texturePause, Uint32& dernierTemps,
-              const FrameClock& clock);
+// when paused), and the reading of `clock` that the pacing rule (paceFrame, FrameClock.h)
+// measures the frame's wait from. `dernierTemps` is the reference kept from the previous
+// frame; the frame replaces it. Returns whether the game goes on, and the wait, which the
+// frame's loop waits out (MainLoop.h).
+FrameOutcome runFrame(LoopState& state, Game& game, Mix_Music* musique, GLuint texturePause, Uint32& dernierTemps,
+                      const FrameClock& clock);
 
 // Opens the audio device (44.1 kHz, 16-bit stereo; on failure tells the platform, through
-// PlatformStartUp::soundless, and goes on silent) and allocates the ten mixing channels.
+// PlatformStartUp::soundless, and goes on silent: Linux and the page print the mixer's error on
+// standard output, the one message the game writes there besides its catch-all "error") and
+// allocates the ten mixing channels.
 void setUpMixer();
 
 // Starts the title music, repeating forever, at volume 12, and sets the ten channels to 10.
@@ -44,7 +48,9 @@ void playTitleMusic();
 void setUpFrame();
 
 // Loads every sound effect and the title music into the sound members of the classes that
-// play them, in the game's order; a file that cannot be loaded leaves its member empty.
+// play them, in the game's order; a file that cannot be loaded leaves its member empty and,
+// while the mixer is open, is named on standard error with the reason ("the file is missing",
+// "not a sound the mixer can read").
 void loadSounds();
 
 // Frees them in the game's shutdown order and empties the members.

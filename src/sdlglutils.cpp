@@ -1,6 +1,5 @@
 #include "sdlglutils.h"
 
-#include <SDL_image.h>
 #include <GL/glu.h>
 
 #include <algorithm>
@@ -206,53 +205,40 @@ int initFullScreen(unsigned int* width, unsigned int* height) {
 
 int XPMFromImage(const char* imagefile, const char* XPMfile) {
     if (!imagefile || !XPMfile) return -1;
-    SDL_Surface* loaded = IMG_Load(imagefile);
-    if (!loaded) return -1;
-    SDL_Surface* image = createRgbaSurface(loaded->w, loaded->h);
-    if (image) {
-        // Without this the blit would blend onto the empty surface and leave its alpha at 0.
-        SDL_SetAlpha(loaded, 0, SDL_ALPHA_OPAQUE);
-        SDL_BlitSurface(loaded, nullptr, image, nullptr);
-    }
-    SDL_FreeSurface(loaded);
-    if (!image) return -1;
+    SDL_RWops* stream = SDL_RWFromFile(imagefile, "rb");
+    std::vector<Uint8> pixels;
+    int width = 0, height = 0;
+    if (!stream || !PictureReader::readStream(stream, pixels, width, height)) return -1;
 
     std::FILE* out = std::fopen(XPMfile, "w");
-    if (!out) {
-        SDL_FreeSurface(image);
-        return -1;
-    }
+    if (!out) return -1;
     const std::string name = std::string(imagefile).substr(0, std::string(imagefile).find('.'));
-    const int paddedWidth = (image->w + 7) / 8 * 8;
+    const int paddedWidth = (width + 7) / 8 * 8;
     std::fprintf(out, "const char *%s[] =\n", name.c_str());
     std::fprintf(out, "\t{\n");
     std::fprintf(out, "\t\t/* width height num_colors chars_per_pixel */\n");
-    std::fprintf(out, "\t\t\" %d %d 3 1 \",\n", paddedWidth, image->h);
+    std::fprintf(out, "\t\t\" %d %d 3 1 \",\n", paddedWidth, height);
     std::fprintf(out, "\t\t/* colors */\n");
     std::fprintf(out, "\t\t\"X c #000000\",\n");
     std::fprintf(out, "\t\t\". c #ffffff\",\n");
     std::fprintf(out, "\t\t\"  c None\",\n");
     std::fprintf(out, "\t\t/* pixels */\n");
 
-    SDL_LockSurface(image);
-    for (int y = 0; y < image->h; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) +
-                                                            static_cast<size_t>(y) * image->pitch);
+    // The reader's rows run bottom first, the cursor's top first.
+    for (int y = height - 1; y >= 0; --y) {
+        const Uint8* row = &pixels[static_cast<size_t>(y) * static_cast<size_t>(width) * 4];
         std::fprintf(out, "\t\t\"");
-        for (int x = 0; x < image->w; ++x) {
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(row[x], image->format, &r, &g, &b, &a);
-            const char pixel = a < 128 ? ' ' : (r < 128 && g < 128 && b < 128 ? 'X' : '.');
+        for (int x = 0; x < width; ++x) {
+            const Uint8* rgba = row + static_cast<size_t>(x) * 4;
+            const char pixel = rgba[3] < 128 ? ' ' : (rgba[0] < 128 && rgba[1] < 128 && rgba[2] < 128 ? 'X' : '.');
             std::fputc(pixel, out);
         }
-        for (int x = image->w; x < paddedWidth; ++x) std::fputc(' ', out);
+        for (int x = width; x < paddedWidth; ++x) std::fputc(' ', out);
         std::fprintf(out, "\",\n");
     }
-    SDL_UnlockSurface(image);
     std::fprintf(out, "\t\t\"0,0\"\n");
     std::fprintf(out, "\t};\n");
 
-    SDL_FreeSurface(image);
     const bool written = !std::ferror(out);
     return std::fclose(out) == 0 && written ? 0 : -1;
 }

@@ -4,7 +4,7 @@
 #include <SDL.h>
 #include <GL/gl.h>
 
-// Image, texture and window helpers between the game and SDL / SDL_image / OpenGL.
+// Image, texture and window helpers between the game and SDL / the PictureReader / OpenGL.
 // Everything that touches OpenGL needs the window and context opened by the entry function.
 // Textures and screenshots use 32-bit pixels whose bytes lie in the order red, green, blue,
 // alpha (masks 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000), the order OpenGL reads as
@@ -55,11 +55,11 @@ void drawAxis(double scale = 1.0);
 // (nothing changes then), -1 when the switch fails.
 int initFullScreen(unsigned int* width = nullptr, unsigned int* height = nullptr);
 
-// Writes a monochrome cursor picture of an image as XPM source text: the array is named after
-// `imagefile` cut at its first '.', the width is padded to a multiple of 8 with transparent
-// columns, pixels with alpha below 128 are transparent, dark ones (red, green and blue all
-// below 128) black 'X', the others white '.', and the hot spot is 0,0.
-// 0 when written, -1 when the image cannot be loaded or the file cannot be written.
+// Writes a monochrome cursor picture of a PNG or JPEG file, read through the platform's
+// PictureReader, as XPM source text: the array is named after `imagefile` cut at its first
+// '.', the width is padded to a multiple of 8 with transparent columns, pixels with alpha below 128 are transparent,
+// dark ones (red, green and blue all below 128) black 'X', the others white '.', and the hot spot is 0,0. 0 when
+// written, -1 when the picture cannot be read or the file cannot be written.
 int XPMFromImage(const char* imagefile, const char* XPMfile);
 
 // Builds a cursor from XPM lines as XPMFromImage writes them: the size line "width height

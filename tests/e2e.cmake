@@ -42,6 +42,6 @@ endforeach()
 foreach(fault
     no_assets images_garbage images_truncated images_empty
     sounds_garbage sounds_truncated sounds_empty
-    no_audio_device no_display_unset no_display_nothing screen_depth_30 screen_depth_8)
+    no_audio_device no_display_unset no_display_nothing no_display_terminal screen_depth_30 screen_depth_8)
   quolt_game_test(fault.${fault} fault.sh ${fault})
 endforeach()

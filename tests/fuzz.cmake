@@ -35,6 +35,7 @@ endfunction()
 
 quolt_fuzz_object(${PROJECT_SOURCE_DIR}/src/sdlglutils.cpp ${QUOLT_FUZZ_BINARY}/sdlglutils.o)
 quolt_fuzz_object(${PROJECT_SOURCE_DIR}/src/platform/sdl/PictureReader.cpp ${QUOLT_FUZZ_BINARY}/PictureReader.o)
+quolt_fuzz_object(${PROJECT_SOURCE_DIR}/src/PictureReader.cpp ${QUOLT_FUZZ_BINARY}/PictureReaderShared.o)
 
 # The fuzzers close their window at exit, which unloads Mesa's software renderer before the
 # leak check: preloaded (QUOLT_SWRAST_DRI, found in CMakeLists.txt) it stays mapped and its
@@ -50,8 +51,10 @@ foreach(name cursor texture)
   quolt_fuzz_object(${QUOLT_FUZZ_SOURCE}/${name}_fuzzer.cpp ${fuzzer}.o)
   add_custom_command(OUTPUT ${fuzzer}
     COMMAND ${QUOLT_CLANGXX} -fsanitize=fuzzer,address,undefined ${fuzzer}.o
-            ${QUOLT_FUZZ_BINARY}/sdlglutils.o ${QUOLT_FUZZ_BINARY}/PictureReader.o -o ${fuzzer} ${QUOLT_FUZZ_LINK_LIBRARIES}
+            ${QUOLT_FUZZ_BINARY}/sdlglutils.o ${QUOLT_FUZZ_BINARY}/PictureReader.o ${QUOLT_FUZZ_BINARY}/PictureReaderShared.o
+            -o ${fuzzer} ${QUOLT_FUZZ_LINK_LIBRARIES}
     DEPENDS ${fuzzer}.o ${QUOLT_FUZZ_BINARY}/sdlglutils.o ${QUOLT_FUZZ_BINARY}/PictureReader.o
+            ${QUOLT_FUZZ_BINARY}/PictureReaderShared.o
     COMMENT "Linking ${name}_fuzzer"
     COMMAND_EXPAND_LISTS VERBATIM)
   list(APPEND QUOLT_FUZZERS ${fuzzer})

@@ -3,7 +3,8 @@
 pkg_check_modules(QUOLT_PNG_JPEG REQUIRED IMPORTED_TARGET libpng libjpeg)
 add_executable(picture_digest_desktop windows/picture_digest.cpp)
 target_link_libraries(picture_digest_desktop PRIVATE quolt_core)
-add_executable(picture_digest_windows windows/picture_digest.cpp ${CMAKE_SOURCE_DIR}/windows/PictureReader.cpp)
+add_executable(picture_digest_windows windows/picture_digest.cpp ${CMAKE_SOURCE_DIR}/windows/PictureReader.cpp
+  ${CMAKE_SOURCE_DIR}/src/PictureReader.cpp)
 target_include_directories(picture_digest_windows PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(picture_digest_windows PRIVATE PkgConfig::SDL12 PkgConfig::QUOLT_PNG_JPEG)
 add_dependencies(picture_digest_windows assets)

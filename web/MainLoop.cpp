@@ -4,8 +4,8 @@
 #include <emscripten.h>
 
 // The page's frames follow the desktop's pacing rule (paceFrame): after each frame the page
-// asks the browser for the next one after exactly the wait the rule gave, and the frame's
-// sleep only notes that wait, since nothing may block a browser's only thread.
+// asks the browser for the next one after exactly the wait the frame returned, since nothing
+// may block a browser's only thread.
 //
 // Emscripten's schedulers do not give that wait. Its timer (EM_TIMING_SETTIMEOUT) waits its
 // period less the time since the frame started, and counts from when the timer fired rather
@@ -20,17 +20,9 @@
 // seldom nested that deep.
 namespace {
 
-Uint32 lastReading = 0;  // the frame's reading, taken by its pacing
-Uint32 pendingWait = 0;  // the wait its pacing asked for; none unless it asks
-
 // The page's own clock: the monotonic one the browser's timers run on (SDL_GetTicks follows
 // the wall clock, which can be set back or forth).
-Uint32 pageTicks() {
-    lastReading = static_cast<Uint32>(static_cast<unsigned long long>(emscripten_get_now()));
-    return lastReading;
-}
-
-void noteWait(Uint32 ms) { pendingWait = ms; }
+Uint32 pageTicks() { return static_cast<Uint32>(static_cast<unsigned long long>(emscripten_get_now())); }
 
 // A frame starts only once the last one is drawn. A desktop frame cannot run further ahead of
 // its drawing (the software renderer draws it inside the swap, a graphics driver lets it run a
@@ -69,9 +61,9 @@ EM_JS(void, askForNextFrame, (Uint32 reading, Uint32 wait), {
 });
 
 void step(void* frame) {
-    pendingWait = 0;
-    if ((*static_cast<std::function<bool()>*>(frame))()) {
-        askForNextFrame(lastReading, pendingWait);
+    const FrameOutcome outcome = (*static_cast<std::function<FrameOutcome()>*>(frame))();
+    if (outcome.goOn) {
+        askForNextFrame(outcome.pace.reference, outcome.pace.wait);
         return;
     }
     // A page cannot close its tab: the game stops, falls silent and tells the page.
@@ -82,11 +74,11 @@ void step(void* frame) {
 }
 }
 
-FrameClock MainLoop::clock() { return FrameClock{pageTicks, noteWait}; }
+FrameClock MainLoop::clock() { return FrameClock{pageTicks}; }
 
-void MainLoop::run(const std::function<bool()>& frame) {
+void MainLoop::run(const std::function<FrameOutcome()>& frame) {
     // The first frame comes with the browser's next animation frame; each frame then asks for
     // the next. Never freed: the frames run until the page goes. `frame`'s own captures live
     // on in the caller's stack frame, which the simulated infinite loop leaves in place.
-    emscripten_set_main_loop_arg(step, new std::function<bool()>(frame), 0, 1);
+    emscripten_set_main_loop_arg(step, new std::function<FrameOutcome()>(frame), 0, 1);
 }

@@ -16,10 +16,6 @@ namespace {
 // A picture file is read whole before it is decoded; the game's largest is some 140 KB.
 constexpr Sint64 kLargestFile = 64 << 20;
 
-bool sidesAreSane(Uint32 width, Uint32 height) {
-    return width >= 1 && height >= 1 && width <= PictureReader::maxSide && height <= PictureReader::maxSide;
-}
-
 bool readWhole(SDL_RWops* stream, std::vector<Uint8>& bytes) {
     const int start = SDL_RWtell(stream);
     const int end = SDL_RWseek(stream, 0, RW_SEEK_END);
@@ -85,7 +81,7 @@ bool keyedLikeSdlImage(png_structp png, png_infop info) {
 bool decodePng(png_structp png, png_infop info, Decoded& out) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
-    if (!sidesAreSane(png_get_image_width(png, info), png_get_image_height(png, info))) return false;
+    if (!PictureReader::sidesFit(png_get_image_width(png, info), png_get_image_height(png, info))) return false;
     const bool keyed = keyedLikeSdlImage(png, info);
     // Every kind of PNG as 8-bit RGBA: SDL_image cuts 16-bit samples to their high byte.
     png_set_strip_16(png);
@@ -133,7 +129,7 @@ bool decodeJpeg(jpeg_decompress_struct& info, const std::vector<Uint8>& bytes, D
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    if (!sidesAreSane(info.image_width, info.image_height)) return false;
+    if (!PictureReader::sidesFit(info.image_width, info.image_height)) return false;
     info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
     out.allocate(info.output_width, info.output_height);
@@ -168,11 +164,8 @@ bool PictureReader::readStream(SDL_RWops* stream, std::vector<Uint8>& pixels, in
     SDL_RWclose(stream);
     Decoded decoded;
     if (!whole || !(isPng(bytes) ? readPng(bytes, decoded) : isJpeg(bytes) && readJpeg(bytes, decoded))) return false;
-    const size_t row = static_cast<size_t>(decoded.width) * 4;
-    pixels.resize(decoded.rgba.size());
-    for (Uint32 y = 0; y < decoded.height; ++y)
-        std::memcpy(&pixels[row * (decoded.height - 1 - y)], decoded.rows[y], row);
     width = static_cast<int>(decoded.width);
     height = static_cast<int>(decoded.height);
+    bottomRowFirst(decoded.rgba.data(), static_cast<size_t>(width) * 4, width, height, pixels);
     return true;
 }

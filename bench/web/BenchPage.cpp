@@ -40,9 +40,6 @@ int main() {
     static const FrameClock clock = MainLoop::clock();
     static Uint32 last = clock.ticks();
     static const GLuint pause = loadTexture("Assets/img/PauseButton_64.png", true);
-    MainLoop::run([] {
-        runFrame(state, *game, nullptr, pause, last, clock);
-        return state.continuer;
-    });
+    MainLoop::run([] { return runFrame(state, *game, nullptr, pause, last, clock); });
     return 0;
 }

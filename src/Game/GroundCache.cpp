@@ -57,7 +57,7 @@ GLsizei powerOfTwoFrom(GLint n) {
 GroundCache::GroundCache(double mapWidth, double mapHeight, Copy copy)
     : m_mapWidth(mapWidth), m_mapHeight(mapHeight), m_texture(0), m_textureWidth(0), m_textureHeight(0), m_taken(false),
       m_sheet(0), m_colour{0, 0, 0, 0}, m_viewport{0, 0, 0, 0}, m_checkedSheet(0), m_checkedOpaque(false),
-      m_state(copy == Copy::Kept ? State::Kept : State::SwitchedOff) {}
+      m_keeping(copy == Copy::Kept) {}
 
 GroundCache::~GroundCache() {
     if (m_texture) glDeleteTextures(1, &m_texture);
@@ -65,14 +65,14 @@ GroundCache::~GroundCache() {
 
 void GroundCache::retake() { m_taken = false; }
 
-void GroundCache::release() { stop(State::Released); }
+void GroundCache::release() { stop(); }
 
-void GroundCache::stop(State state) {
+void GroundCache::stop() {
     if (m_texture) glDeleteTextures(1, &m_texture);
     m_texture = 0;
     m_textureWidth = m_textureHeight = 0;
     m_taken = false;
-    m_state = state;
+    m_keeping = false;
 }
 
 bool GroundCache::sheetOpaque(GLuint sheet) {
@@ -160,15 +160,15 @@ bool GroundCache::allocate(GLsizei width, GLsizei height) {
 void GroundCache::keep(const Map& map, GLuint sheet) {
     GLfloat colour[4];
     GLint viewport[4];
-    if (m_state != State::Kept || !copyable(sheet, colour, viewport)) return;
+    if (!m_keeping || !copyable(sheet, colour, viewport)) return;
 
     if (!m_texture && !framebufferHolds()) {
-        stop(State::Refused);
+        stop();
         return;
     }
     if ((m_textureWidth < viewport[2] || m_textureHeight < viewport[3]) &&
         !allocate(powerOfTwoFrom(viewport[2]), powerOfTwoFrom(viewport[3]))) {
-        stop(State::Refused);  // which unbinds it too
+        stop();  // which unbinds it too
         return;
     }
     glBindTexture(GL_TEXTURE_2D, m_texture);

@@ -44,19 +44,12 @@ public:
     void release();
 
 private:
-    enum class State {
-        Kept,         // a copy is taken whenever the drawing state lets it stand for the tiles
-        SwitchedOff,  // the owner asked for none
-        Refused,      // the framebuffer holds what an 8-bit copy cannot, or the driver refused the texture
-        Released,     // its owner let it go before the window's context went
-    };
-
     // Whether the current state lets a copy stand for the tiles; reads colour and viewport.
     bool copyable(GLuint sheet, GLfloat colour[4], GLint viewport[4]);
     bool sheetOpaque(GLuint sheet);
     bool allocate(GLsizei width, GLsizei height);
-    // Deletes the texture; from then on the tiles are drawn, for the reason `state` names.
-    void stop(State state);
+    // Deletes the texture; from then on the tiles are drawn.
+    void stop();
 
     double m_mapWidth, m_mapHeight;
     GLuint m_texture;
@@ -68,7 +61,10 @@ private:
     GLint m_viewport[4];
     GLuint m_checkedSheet;  // the sheet whose opacity m_checkedOpaque tells
     bool m_checkedOpaque;
-    State m_state;  // every state but Kept draws the tiles every frame
+    // A copy is taken whenever the drawing state lets it stand for the tiles; false once the
+    // owner asked for none, the framebuffer holds what an 8-bit copy cannot, the driver refused
+    // the texture, or the owner let it go before the window's context went.
+    bool m_keeping;
 };
 
 #endif

@@ -4,7 +4,8 @@
 # Damaged assets and a missing audio device must never stop the game: it plays a scripted
 # stretch of keys, clicks and held shots, silently or untextured, and Escape ends it with
 # status 0. Without a display, on a screen whose depth it cannot open a window on, or without
-# its Assets folder it must say so on standard error and exit with status 1 by itself.
+# its Assets folder it must say so on standard error (in a terminal, on the screen the player
+# is left with) and exit with status 1 by itself.
 # Environment: GAME, PROBE, ASSETS, WORK (see lib.sh).
 source "$(dirname "$0")/lib.sh"
 
@@ -137,6 +138,37 @@ no_display() {
     refused "it found no display" 'cannot open its window.*DISPLAY'
 }
 
+# Started without a display from a terminal, as over SSH: the classic SDL falls back to its
+# text-mode driver, which takes the terminal's alternate screen until SDL_Quit gives it back;
+# sdl12-compat settles on an invisible driver. The refusal must be on the screen the player is
+# left with. The terminal is tmux's, on a server of the run's own, read once the game has ended.
+no_display_terminal() {
+    local sock="$WORK/tmux.sock" script="$WORK/in-terminal.sh" status="$WORK/terminal.status" end
+    mkdir -p "$DIR"; ln -sfn "$ASSETS" "$DIR/Assets"
+    {
+        echo "cd '$DIR' || exit 1"
+        echo "unset DISPLAY"
+        if [ -n "${QUOLT_GAME_PRELOAD:-}" ]; then
+            echo "export LD_PRELOAD='$QUOLT_GAME_PRELOAD' ASAN_OPTIONS='${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0'"
+        fi
+        echo "'$GAME'"
+        echo "echo \$? >'$status.part' && mv '$status.part' '$status'"
+        echo "exec sleep $WAIT_START"
+    } >"$script"
+    tmux -S "$sock" -f /dev/null new-session -d -x 200 -y 50 "bash '$script'" ||
+        fail "tmux could not start a terminal"
+    end=$((SECONDS + WAIT_START))
+    while [ ! -e "$status" ] && [ $SECONDS -lt $end ]; do sleep 0.2; done
+    tmux -S "$sock" capture-pane -p -J -S - >"$WORK/game.err"
+    tmux -S "$sock" kill-server
+    [ -e "$status" ] || fail "the game was still running ${WAIT_START}s after it found no display in a terminal"
+    no_sanitizer_report
+    [ "$(cat "$status")" -eq 1 ] || fail "the game exited with status $(cat "$status") in a terminal, not 1"
+    grep -q 'cannot open its window.*DISPLAY' "$WORK/game.err" ||
+        fail "the terminal the player is left with shows no refusal"
+    note "status 1 and in the terminal: $(grep -m1 'cannot' "$WORK/game.err" | head -c 300)"
+}
+
 # On a screen of another depth. The classic SDL 1.2 cannot open a window 30 bits deep (it
 # crashes trying), sdl12-compat can; neither gets an OpenGL window 8 bits deep. Where the
 # window cannot be opened the game must name the screen's depth, not send the player to DISPLAY.
@@ -173,6 +205,7 @@ no_assets() {
 
 case "${1:-}" in
     no_display_unset|no_display_nothing) no_display "${1#no_display_}" ;;
+    no_display_terminal) no_display_terminal ;;
     no_assets) no_assets ;;
     screen_depth_*) screen_depth "${1#screen_depth_}" ;;
     ?*)
@@ -184,6 +217,16 @@ case "${1:-}" in
         if [ "$1" = no_audio_device ]; then
             grep -qi 'audio' "$WORK/game.out" || fail "the game printed no audio error text"
             note "audio error text: $(head -c 200 "$WORK/game.out")"
+        fi
+        only_the_audio_message_on_stdout
+        # Every sound no decoder can take is named on standard error, with a player's reason
+        # (SDL_mixer's MP3 decoder takes a damaged track and plays it as silence; SDL 2 plays a
+        # cut WAV file as far as it goes, the classic SDL refuses it).
+        if [ "$1" = sounds_garbage ] || [ "$1" = sounds_empty ]; then
+            for f in "$DIR"/Assets/sfx/*.wav "$DIR"/Assets/music/*.wav; do
+                grep -qF "plays without Assets/${f#"$DIR"/Assets/}: not a sound the mixer can read" "$WORK/game.err" ||
+                    fail "standard error does not name Assets/${f#"$DIR"/Assets/} as a sound the mixer cannot read"
+            done
         fi
         ;;
     *) echo "usage: fault.sh CASE" >&2; exit 2 ;;

@@ -225,6 +225,20 @@ ended_within() {
     done
 }
 
+# Standard output is the game's contract with whoever reads it: the audio device's message
+# when the mixer cannot open it, the catch-all "error", and nothing else; diagnostics go to
+# standard error. On the dummy audio driver the mixer opens, so a game that ended well leaves
+# it empty.
+only_the_audio_message_on_stdout() {
+    if [ "$SDL_AUDIODRIVER" = dummy ]; then
+        [ -s "$WORK/game.out" ] && fail "the game wrote on standard output: $(head -c 300 "$WORK/game.out")"
+    else
+        [ "$(grep -ci audio "$WORK/game.out")" -eq 1 ] && [ "$(grep -c '' "$WORK/game.out")" -eq 1 ] ||
+            fail "standard output holds more than the audio device's message: $(head -c 300 "$WORK/game.out")"
+    fi
+    note "standard output: ${SDL_AUDIODRIVER} driver, $(wc -c <"$WORK/game.out") bytes"
+}
+
 # Sends Escape and expects the game to end by itself with status 0.
 quit_with_escape() {
     key Escape

@@ -179,6 +179,6 @@ gauge_back_to() {
 }
 
 case "${1:-}" in
-    screens|pause|shop|shoot) xserver_start; game_start; "scenario_$1" ;;
+    screens|pause|shop|shoot) xserver_start; game_start; "scenario_$1"; only_the_audio_message_on_stdout ;;
     *) echo "usage: play.sh screens|pause|shop|shoot" >&2; exit 2 ;;
 esac

@@ -137,14 +137,14 @@ void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<s
 
 }
 
-std::string writePng(const std::string& name, int width, int height,
-                     const std::vector<std::uint32_t>& rgbaPixels) {
+std::string writePng(const std::string& name, int width, int height, const std::vector<std::uint32_t>& rgbaPixels,
+                     bool alpha) {
     std::vector<std::uint8_t> raw;
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);
         for (int x = 0; x < width; ++x) {
             std::uint32_t c = rgbaPixels[static_cast<size_t>(y * width + x)];
-            for (int s = 24; s >= 0; s -= 8) raw.push_back(static_cast<std::uint8_t>(c >> s));
+            for (int s = 24; s >= (alpha ? 0 : 8); s -= 8) raw.push_back(static_cast<std::uint8_t>(c >> s));
         }
     }
     std::vector<std::uint8_t> z{0x78, 0x01};
@@ -167,7 +167,7 @@ std::string writePng(const std::string& name, int width, int height,
     std::vector<std::uint8_t> ihdr;
     put32(ihdr, static_cast<std::uint32_t>(width));
     put32(ihdr, static_cast<std::uint32_t>(height));
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+    ihdr.insert(ihdr.end(), {8, static_cast<std::uint8_t>(alpha ? 6 : 2), 0, 0, 0});
     chunk(png, "IHDR", ihdr);
     chunk(png, "IDAT", z);
     chunk(png, "IEND", {});

@@ -41,9 +41,10 @@ std::vector<std::uint8_t> readScreen();
 // How many pixels two such screens differ in.
 std::size_t differingPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
 
-// Writes a PNG (RGBA rows from the top) into a fresh temporary folder and returns its path.
-std::string writePng(const std::string& name, int width, int height,
-                     const std::vector<std::uint32_t>& rgbaPixels);
+// Writes a PNG (RGBA rows from the top) into a fresh temporary folder and returns its path;
+// without `alpha`, an RGB PNG with no alpha channel, the pixels' alpha left out.
+std::string writePng(const std::string& name, int width, int height, const std::vector<std::uint32_t>& rgbaPixels,
+                     bool alpha = true);
 
 // A solid-colour PNG of the given size (colour as 0xRRGGBBAA).
 std::string writeSolidPng(const std::string& name, int width, int height, std::uint32_t rgba);

@@ -36,16 +36,20 @@ const Uint16 kIconX = 990;
 const Uint16 kIconY = 768 - 600;
 
 // The loop's clock in a test: time moves only by the work the test says a frame took and
-// by the loop's own sleeps.
+// by the waits the frames ask the loop for.
 Uint32 g_now = 0xFFFFFF00u;  // wraps around during a run
 Uint32 fakeTicks() { return g_now; }
-void fakeDelay(Uint32 ms) { g_now += ms; }
-const FrameClock kFakeClock{fakeTicks, fakeDelay};
+const FrameClock kFakeClock{fakeTicks};
 
 class LoopTest : public testsupport::WindowTest {
 protected:
     // The start of a frame of the main loop.
     void newFrame() { state.gameStart = false; }
+    // A frame that starts with a key pressed.
+    void keyInNewFrame(SDLKey key) {
+        newFrame();
+        send(keyDown(key));
+    }
     void send(const SDL_Event& e) { handleEvent(state, game, e, nullptr); }
     void send(const std::vector<SDL_Event>& events) {
         for (const SDL_Event& e : events) send(e);
@@ -54,17 +58,21 @@ protected:
         game.setIsInTitleScreen(false);
     }
 
-    // One whole frame of the main loop that took `work` ms before its sleep, with these
-    // events waiting in SDL's queue; returns the milliseconds it slept.
+    // One whole frame of the main loop that took `work` ms before its reading, with these
+    // events waiting in SDL's queue, then the wait it asked for, as a loop waits it; returns
+    // that wait.
     Uint32 runFrameWith(const std::vector<SDL_Event>& events, Uint32 work = 5) {
         SDL_Event stale;
         while (SDL_PollEvent(&stale)) {
         }
         for (SDL_Event e : events) SDL_PushEvent(&e);
         g_now += work;
-        const Uint32 before = g_now;
-        runFrame(state, game, nullptr, 0, dernierTemps, kFakeClock);
-        return g_now - before;
+        const Uint32 reading = g_now;
+        const FrameOutcome outcome = runFrame(state, game, nullptr, 0, dernierTemps, kFakeClock);
+        EXPECT_EQ(outcome.pace.reference, reading) << "the frame's reading, taken after its work";
+        EXPECT_EQ(outcome.goOn, state.continuer);
+        g_now += outcome.pace.wait;
+        return outcome.pace.wait;
     }
 
     Game game{1024.0, 768.0};
@@ -73,20 +81,17 @@ protected:
 };
 
 TEST_F(LoopTest, SpaceLeavesTheTitleWithoutPausingAndPausesInALaterFrame) {
-    newFrame();
-    send(keyDown(SDLK_SPACE));
+    keyInNewFrame(SDLK_SPACE);
     EXPECT_FALSE(game.getIsInTitleScreen());
     EXPECT_TRUE(state.gameStart);
     EXPECT_FALSE(state.pause);
     send(keyDown(SDLK_SPACE));
     EXPECT_FALSE(state.pause) << "the key that left the title still counts in its frame";
 
-    newFrame();
-    send(keyDown(SDLK_SPACE));
+    keyInNewFrame(SDLK_SPACE);
     EXPECT_TRUE(state.pause);
     EXPECT_FALSE(state.gameStart);
-    newFrame();
-    send(keyDown(SDLK_SPACE));
+    keyInNewFrame(SDLK_SPACE);
     EXPECT_FALSE(state.pause);
     EXPECT_TRUE(state.continuer);
 }
@@ -148,13 +153,10 @@ TEST_F(LoopTest, TheClickThatLeavesTheTitleIsHandledAsAClick) {
 }
 
 TEST_F(LoopTest, SpaceAfterARestartLeavesTheTitleWithoutPausing) {
-    newFrame();
-    send(keyDown(SDLK_RETURN));
-    newFrame();
-    send(keyDown(SDLK_r));
+    keyInNewFrame(SDLK_RETURN);
+    keyInNewFrame(SDLK_r);
     ASSERT_TRUE(game.getIsInTitleScreen());
-    newFrame();
-    send(keyDown(SDLK_SPACE));
+    keyInNewFrame(SDLK_SPACE);
     EXPECT_FALSE(game.getIsInTitleScreen());
     EXPECT_FALSE(state.pause);
 }
@@ -163,12 +165,10 @@ TEST_F(LoopTest, RWhilePausedRestartsUnpausesAndShowsTheTitle) {
     playing();
     game.poserTourelle(608, 352);
     GameProbe::tower(game).addPollution(40.0);
-    newFrame();
-    send(keyDown(SDLK_SPACE));
+    keyInNewFrame(SDLK_SPACE);
     ASSERT_TRUE(state.pause);
 
-    newFrame();
-    send(keyDown(SDLK_r));
+    keyInNewFrame(SDLK_r);
     EXPECT_FALSE(state.pause);
     EXPECT_TRUE(game.getIsInTitleScreen());
     EXPECT_EQ(game.getArgent(), 2000);
@@ -177,8 +177,7 @@ TEST_F(LoopTest, RWhilePausedRestartsUnpausesAndShowsTheTitle) {
     EXPECT_TRUE(state.continuer);
 
     // R on the title screen leaves it, then restarts back onto it.
-    newFrame();
-    send(keyDown(SDLK_r));
+    keyInNewFrame(SDLK_r);
     EXPECT_TRUE(game.getIsInTitleScreen());
     EXPECT_FALSE(state.pause);
 }
@@ -409,18 +408,29 @@ TEST_F(LoopTest, RunFramePacesFromTheReadingTakenBeforeTheSleep) {
     }
 }
 
-// The desktop's own clock, which the loop above paces the real game by: a wait takes at
-// least what was asked, on the tick counter the next frame reads and on the system's clock.
-TEST(DesktopClock, AWaitLastsAtLeastWhatWasAsked) {
+// The desktop's loop, which paces the real game: between frames it waits at least what the
+// frame asked for, on the tick counter the next frame reads and on the system's clock, and it
+// returns once a frame says none follows, without that frame's wait (a minute here).
+TEST(DesktopLoop, WaitsWhatEachFrameAskedAndEndsOnTheLast) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
     const FrameClock clock = MainLoop::clock();
-    const auto start = std::chrono::steady_clock::now();
-    const Uint32 before = clock.ticks();
-    clock.delay(20);
-    EXPECT_GE(clock.ticks() - before, 20u) << "ms on the tick counter";
-    // SDL's sleep and the system's clock may each round to a millisecond their own way.
-    const std::chrono::duration<double, std::milli> waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited.count(), 19.0) << "ms on the system's clock";
+    std::vector<Uint32> ticks;
+    std::vector<std::chrono::steady_clock::time_point> times;
+    MainLoop::run([&] {
+        ticks.push_back(clock.ticks());
+        times.push_back(std::chrono::steady_clock::now());
+        const bool goOn = ticks.size() < 3;
+        return FrameOutcome{goOn, {goOn ? 20u : 60000u, ticks.back()}};
+    });
+    const auto end = std::chrono::steady_clock::now();
+    ASSERT_EQ(ticks.size(), 3u);
+    for (size_t frame = 1; frame < ticks.size(); ++frame) {
+        EXPECT_GE(ticks[frame] - ticks[frame - 1], 20u) << "ms on the tick counter before frame " << frame;
+        // SDL's sleep and the system's clock may each round to a millisecond their own way.
+        const std::chrono::duration<double, std::milli> waited = times[frame] - times[frame - 1];
+        EXPECT_GE(waited.count(), 19.0) << "ms on the system's clock before frame " << frame;
+    }
+    EXPECT_LT(end - times.back(), std::chrono::seconds(30)) << "the last frame's wait was waited";
 }
 
 // While paused the simulation stands still; the frame is still drawn and paced.

@@ -511,15 +511,21 @@ TEST_F(XPMFromImageTest, ThirtyTwoWideImageGetsNoPadding) {
               std::string::npos);
 }
 
+// The pixels' alpha bytes, left out of the file, would make every pixel transparent.
 TEST_F(XPMFromImageTest, ImageWithoutAlphaChannelIsOpaque) {
-    SurfacePtr rgb(SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 1, 24, 0xFF, 0xFF00, 0xFF0000, 0),
-                   SDL_FreeSurface);
-    SDL_FillRect(rgb.get(), nullptr, SDL_MapRGB(rgb->format, 255, 255, 255));
-    SDL_Rect left{0, 0, 4, 1};
-    SDL_FillRect(rgb.get(), &left, SDL_MapRGB(rgb->format, 0, 0, 0));
-    ASSERT_EQ(SDL_SaveBMP(rgb.get(), "plain.bmp"), 0);
-    ASSERT_EQ(XPMFromImage("plain.bmp", "plain.xpm"), 0);
+    std::vector<std::uint32_t> pixels(4, 0x00000000);
+    pixels.resize(8, 0xFFFFFF00);
+    writePng("plain.png", 8, 1, pixels, false);
+    ASSERT_EQ(XPMFromImage("plain.png", "plain.xpm"), 0);
     EXPECT_NE(readFile("plain.xpm").find("\t\t\"XXXX....\",\n"), std::string::npos);
+}
+
+// A picture of a kind the platform's PictureReader does not read is no cursor either.
+TEST_F(XPMFromImageTest, OnlyWhatThePictureReaderReads) {
+    SurfacePtr rgb(SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 1, 24, 0xFF, 0xFF00, 0xFF0000, 0), SDL_FreeSurface);
+    ASSERT_EQ(SDL_SaveBMP(rgb.get(), "plain.bmp"), 0);
+    EXPECT_EQ(XPMFromImage("plain.bmp", "plain-bmp.xpm"), -1);
+    EXPECT_NE(access("plain-bmp.xpm", F_OK), 0);
 }
 
 TEST_F(XPMFromImageTest, FailsWhenTheImageOrTheOutputIsUnusable) {

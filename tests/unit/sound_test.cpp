@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -233,6 +234,42 @@ TEST_F(GameSoundTest, LeavingTheTitleScreenFadesTheGameMusicIn) {
     Mix_HaltMusic();
     freeSounds();
     Mix_FreeMusic(musique);
+}
+
+// A sound the game cannot read is named on standard error, in the game's order, with a reason
+// a player understands, and standard output stays the audio device's alone.
+TEST_F(GameSoundTest, ASoundLeftOutIsNamedOnStandardErrorWithItsReason) {
+    const std::string here = std::filesystem::current_path().string();
+    const std::string assets = here + "/Assets";
+    const std::string dir = testsupport::tempDir() + "/sounds-left-out";
+    for (const char* sub : {"/Assets/sfx", "/Assets/music"}) std::filesystem::create_directories(dir + sub);
+    for (const char* sub : {"sfx", "music"})
+        for (const auto& file : std::filesystem::directory_iterator(assets + "/" + sub))
+            std::filesystem::create_symlink(file.path(),
+                                            dir + "/Assets/" + sub + "/" + file.path().filename().string());
+    std::filesystem::remove(dir + "/Assets/sfx/EnnemyGrunt.wav");
+    std::filesystem::remove(dir + "/Assets/music/QuoltDefense_TitleScreen.mp3");
+    std::filesystem::remove(dir + "/Assets/sfx/CashRegister.wav");
+    std::FILE* notASound = std::fopen((dir + "/Assets/sfx/CashRegister.wav").c_str(), "w");
+    ASSERT_TRUE(notASound);
+    std::fputs("RIFF, but no sound\n", notASound);
+    std::fclose(notASound);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    loadSounds();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(chdir(here.c_str()), 0);
+    EXPECT_EQ(err,
+              "Quolt Defense INC. plays without Assets/sfx/EnnemyGrunt.wav: the file is missing\n"
+              "Quolt Defense INC. plays without Assets/sfx/CashRegister.wav: not a sound the mixer can read\n"
+              "Quolt Defense INC. plays without Assets/music/QuoltDefense_TitleScreen.mp3: the file is missing\n");
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(Ennemi::son_grunt);
+    EXPECT_TRUE(Ennemi::son_explosion);
+    freeSounds();
 }
 
 // Without a sound device the mixer stays closed, and the game reads no music (which could crash

@@ -1,16 +1,78 @@
 // What the steps of page.test.mjs, at its one window size, cannot tell from a working page:
-// the ground a few frames into the game, the mouse at canvas sizes where the browser's own
-// scaling puts the pointer a pixel short, and the frames after Escape.
+// start-up on a heap of garbage, the ground a few frames into the game, the mouse at canvas
+// sizes where the browser's own scaling puts the pointer a pixel short, and the frames after
+// Escape.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  WHOLE,
+  PAGE_URL, WHOLE,
   canvasBox, clickAt, close, frame, numbers, openPage, page, pauseShown, playFromCover, press, probe, problems,
   sameAsDesktop, settle, shown, until, waitFor,
 } from './lib.mjs';
 
-before(() => openPage());
+// Where the game's heap starts: the initial stack pointer, the wasm file's first global (the
+// stack lies below the heap, above the static data).
+async function heapStart() {
+  const wasm = new Uint8Array(await (await fetch(new URL('quolt-defense.wasm', PAGE_URL))).arrayBuffer());
+  let at = 8;
+  const leb = (signed) => {
+    let value = 0;
+    let shift = 0;
+    let byte;
+    do {
+      byte = wasm[at++];
+      value |= (byte & 0x7f) << shift;
+      shift += 7;
+    } while (byte & 0x80);
+    return signed && shift < 32 && byte & 0x40 ? value | (-1 << shift) : value >>> 0;
+  };
+  while (at < wasm.length) {
+    const section = wasm[at++];
+    const end = leb() + at;
+    // The global section: a count, then the first global's type, mutability and i32.const.
+    if (section === 6 && leb() > 0 && wasm[at] === 0x7f && wasm[at + 1] === 1 && wasm[at + 2] === 0x41) {
+      at += 3;
+      return leb(true);
+    }
+    at = end;
+  }
+  throw new Error('no stack pointer in the wasm file');
+}
+
+// Runs in the page before its scripts: once the game's memory exists and before any of the
+// game's code has run (Module.preRun), every byte above `start` is set to 0xA5, so that what
+// the game reads of memory nobody wrote is garbage, never the zeros of fresh memory.
+function patternedHeap(start) {
+  for (const name of ['instantiate', 'instantiateStreaming']) {
+    const native = WebAssembly[name];
+    WebAssembly[name] = async function (...args) {
+      const result = await native.apply(this, args);
+      const exports = (result.instance || result).exports;
+      window.gameMemory = Object.values(exports).find((e) => e instanceof WebAssembly.Memory);
+      return result;
+    };
+  }
+  window.Module = {
+    preRun: [
+      () => {
+        const bytes = new Uint8Array(window.gameMemory.buffer);
+        bytes.fill(0xa5, start);
+        window.heapPatterned = bytes.length - start;
+      },
+    ],
+  };
+}
+
+before(async () => openPage({ init: `(${patternedHeap})(${await heapStart()})` }));
 after(() => close());
+
+// Emscripten's SDL leaves most of what it allocates unwritten (its SDL_GetVideoInfo fills in the
+// canvas's size alone): start-up must read none of it, nor refuse the page on what it finds.
+test('the game starts on a heap of garbage, with no refusal', async () => {
+  await playFromCover(await shown('#cover', 120));
+  assert.ok((await page.evaluate(() => window.heapPatterned)) > 1 << 20, 'the heap was filled before start-up');
+  assert.equal(await page.$eval('#cover', (c) => c.className), '', 'the cover shows an error');
+});
 
 // Strips of the map that are grass in every game: the sand patches lie in the corners and
 // round the tower. The HUD leaves them bare; the first grunt, if it has walked in yet, moves
@@ -22,7 +84,6 @@ const GRASS = [
 ];
 
 test('a few frames into the game the ground is the one the desktop draws', async () => {
-  await playFromCover(await shown('#cover', 120));
   // The first frame draws the tiles; the ones after it draw the copy of them the page keeps.
   await settle(5);
   const f = await frame('ground');

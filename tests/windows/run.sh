@@ -210,8 +210,9 @@ quiet() {
 quiet
 result "nothing on standard error but Wine's own lines and the disk driver's" $?
 
-# Every sound and both music tracks loaded and played: the game names none it plays without,
-# each stretch of the play is as loud as the desktop's, and the music is at its pitch.
+# Every sound and both music tracks loaded and played: the game names none it plays without
+# (on standard error, stderr.txt), each stretch of the play is as loud as the desktop's, and
+# the music is at its pitch.
 loaded() {
     local said
     said=$(cat "$folder"/std*.txt 2>/dev/null | grep 'plays without')

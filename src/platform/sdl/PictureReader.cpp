@@ -14,8 +14,6 @@ Uint32 bigEndian(const Uint8* bytes, int count) {
     return value;
 }
 
-bool sideIsSane(Uint32 side) { return side >= 1 && side <= PictureReader::maxSide; }
-
 // A PNG is a signature, then chunks (length, type, data, CRC) up to IEND. Each chunk must lie
 // inside the stream: SDL_image ignores short reads, so libpng would go on through stale
 // bytes, for seconds when the claimed length is large. Leaves the stream where it was.
@@ -32,8 +30,8 @@ bool pngIsWholeAndSane(SDL_RWops* source) {
         const Uint32 length = bigEndian(chunk, 4);
         if (length > static_cast<Uint32>(end - offset - 12)) break;
         if (isHeader)
-            sane = std::memcmp(chunk + 4, "IHDR", 4) == 0 && length >= 8 && sideIsSane(bigEndian(chunk + 8, 4)) &&
-                   sideIsSane(bigEndian(chunk + 12, 4));
+            sane = std::memcmp(chunk + 4, "IHDR", 4) == 0 && length >= 8 &&
+                   PictureReader::sidesFit(bigEndian(chunk + 8, 4), bigEndian(chunk + 12, 4));
         whole = std::memcmp(chunk + 4, "IEND", 4) == 0;
         offset += 12 + static_cast<int>(length);
     }
@@ -60,8 +58,8 @@ bool jpegIsSane(SDL_RWops* source) {
         const int length = static_cast<int>(bigEndian(bytes, 2));
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
-            sane = length >= 8 && SDL_RWread(source, bytes, 1, 5) == 5 && sideIsSane(bigEndian(bytes + 1, 2)) &&
-                   sideIsSane(bigEndian(bytes + 3, 2));
+            sane = length >= 8 && SDL_RWread(source, bytes, 1, 5) == 5 &&
+                   PictureReader::sidesFit(bigEndian(bytes + 1, 2), bigEndian(bytes + 3, 2));
             break;
         }
         if (length < 2 || SDL_RWseek(source, length - 2, RW_SEEK_CUR) < 0) break;
@@ -96,11 +94,8 @@ bool convert(SDL_Surface* image, std::vector<Uint8>& pixels) {
     format.Amask = RGBA_AMASK;
     SDL_Surface* converted = SDL_ConvertSurface(image, &format, 0);
     if (!converted) return false;
-    const size_t row = static_cast<size_t>(converted->w) * 4;
-    const size_t rows = static_cast<size_t>(converted->h);
-    pixels.resize(row * rows);
-    const Uint8* top = static_cast<const Uint8*>(converted->pixels);
-    for (size_t y = 0; y < rows; ++y) std::memcpy(&pixels[row * (rows - 1 - y)], top + y * converted->pitch, row);
+    PictureReader::bottomRowFirst(static_cast<const Uint8*>(converted->pixels), converted->pitch, converted->w,
+                                  converted->h, pixels);
     SDL_FreeSurface(converted);
     return true;
 }
