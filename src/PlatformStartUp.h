@@ -7,16 +7,18 @@
 
 // What start-up asks of its platform: a seam every platform provides. The reasons not to
 // start and their order are the game's (src/StartUp.h); what differs is where the game's
-// files are, how SDL can describe the screen, the advice a player can act on, and how a
-// refusal is shown.
+// files are, how SDL can describe the screen, the advice a player can act on, how a
+// refusal is shown, and what is said of a missing sound device.
 //
 // The implementations:
 // - Linux, src/platform/linux/PlatformStartUp.cpp: the files in the working directory (the
 //   launcher and scripts/play start it there), the screen as SDL 1.2 describes it
 //   (src/platform/sdl/ScreenDescription.cpp), advice naming the launcher, DISPLAY and the
 //   display's depth, the refusal on standard error.
-// - Windows, windows/PlatformStartUp.cpp: for now as Linux, with the same description of the
-//   screen; SDL's start-up code writes standard error to stderr.txt beside the exe.
+// - Windows, windows/PlatformStartUp.cpp: the files in the working directory, else beside the
+//   exe (the working directory wins), the screen as SDL 1.2 describes it, advice naming the
+//   zip, the exe's folder and the graphics driver, the refusal in a message box (and in
+//   stderr.txt beside the exe), nothing said of a missing sound device.
 // - The page, web/PlatformStartUp.cpp: the files in its data file, the browser's canvas in
 //   place of a screen (never the classic SDL, always 24 bits), advice to reload or to get
 //   WebGL 2, the refusal on the console and over the canvas.
@@ -40,6 +42,9 @@ std::string advice(Lack lack, const Surroundings& here);
 // down.
 void tell(const std::string& message);
 
+// Tells that the mixer could not open a sound device, `error` being the mixer's own words;
+// the game goes on silent. Linux and the page print them on standard output, as they are.
+void soundless(const char* error);
 }
 
 #endif

@@ -213,7 +213,7 @@ void freeSounds() {
 }
 
 void setUpMixer() {
-    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == -1) std::printf("%s", Mix_GetError());
+    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == -1) PlatformStartUp::soundless(Mix_GetError());
     Mix_AllocateChannels(kChannels);
 }
 

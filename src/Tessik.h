@@ -34,9 +34,10 @@ void handleEvent(LoopState& state, Game& game, const SDL_Event& event, Mix_Music
 FrameOutcome runFrame(LoopState& state, Game& game, Mix_Music* musique, GLuint texturePause, Uint32& dernierTemps,
                       const FrameClock& clock);
 
-// Opens the audio device (44.1 kHz, 16-bit stereo; on failure prints the mixer's error on
-// standard output, the one message the game writes there besides its catch-all "error", and
-// goes on silent) and allocates the ten mixing channels.
+// Opens the audio device (44.1 kHz, 16-bit stereo; on failure tells the platform, through
+// PlatformStartUp::soundless, and goes on silent: Linux and the page print the mixer's error on
+// standard output, the one message the game writes there besides its catch-all "error") and
+// allocates the ten mixing channels.
 void setUpMixer();
 
 // Starts the title music, repeating forever, at volume 12, and sets the ten channels to 10.

@@ -39,3 +39,5 @@ void PlatformStartUp::tell(const std::string& message) {
         },
         message.c_str());
 }
+
+void PlatformStartUp::soundless(const char* error) { std::printf("%s", error); }

@@ -2,14 +2,20 @@
 # Plays the desktop game through the steps the page is played with and keeps its frames in
 # $WORK/shots as NAME.png, for the browser test to compare against; the Windows tests play
 # the Windows game through the same steps under Wine.
-#   native-frames.sh      Environment: GAME, PROBE, ASSETS, WORK (see tests/e2e/lib.sh).
+#   native-frames.sh      Environment: GAME, PROBE, ASSETS, WORK (see tests/e2e/lib.sh);
+#                         SOUND_FILE (optional): a recording of the game's sound that grows as
+#                         it plays, whose size at each kept frame goes into $WORK/sound-marks
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/lib.sh"
 
 # The named point of points.txt, as "COLUMN ROW".
 point() { awk -v n="$1" '$1 == n { print $2, $3; f = 1 } END { exit !f }' "$here/points.txt"; }
 at() { pointer $(point "$1") || fail "no point $1"; }
-keep() { cp "$1" "$WORK/shots/$2.png"; note "kept $2"; }
+keep() {
+    cp "$1" "$WORK/shots/$2.png"
+    [ -z "${SOUND_FILE:-}" ] || echo "$2 $(stat -c %s "$SOUND_FILE" 2>/dev/null || echo 0)" >>"$WORK/sound-marks"
+    note "kept $2"
+}
 
 # The desktop game (not the Windows one, which Wine runs) is held still at the beams' frame,
 # counted from the press that fires them (tests/e2e/framehold.cpp): the page is held at the

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Windows' picture reader (windows/PictureReader.cpp, on libpng and libjpeg-turbo), built for
 # this machine, against the desktop's (SDL_image): the same size and bytes, or the same
-# refusal, for every picture of the game and for PNGs and JPEGs of the other kinds, whole and
-# damaged.
+# refusal, for PNGs and JPEGs of every kind, whole and damaged; every picture of the game read
+# by both.
 #   pictures.sh DESKTOP_DIGEST WINDOWS_DIGEST ASSET_PICTURES WORK
 set -euo pipefail
 desktop=$1 windows=$2 pictures=$3 work=$4
@@ -23,4 +23,6 @@ files=("$work"/* "$pictures"/*)
 "$windows" "${files[@]}" >"$work.windows"
 cat "$work.windows"
 [ "$(wc -l <"$work.windows")" -eq ${#files[@]} ] || { echo "not every picture was read"; exit 1; }
+refused=$(for picture in "$pictures"/*; do grep -Fx "$(basename "$picture") refused" "$work.desktop" "$work.windows" || :; done)
+[ -z "$refused" ] || { echo "pictures of the game refused:"; echo "$refused"; exit 1; }
 diff "$work.desktop" "$work.windows" || { echo "Windows' reader differs from the desktop's (< desktop, > Windows)"; exit 1; }

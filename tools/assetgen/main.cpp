@@ -1,10 +1,12 @@
 // assetgen: draws and synthesises every image and sound of Quolt Defense INC.
 //
 //   assetgen OUTDIR                  writes OUTDIR/Assets/{img,sfx,music} and OUTDIR/icons
+//                                    (the desktop's PNGs and the Windows exe's .ico)
 //   assetgen --contact-sheet OUT.png writes a review page of every image as the game draws it
 
 #include "ContactSheet.h"
 #include "Fonts.h"
+#include "IcoWriter.h"
 #include "IconArt.h"
 #include "ImageSet.h"
 #include "SoundSet.h"
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,10 @@ void writeIcons(const std::filesystem::path& root) {
         std::filesystem::create_directories(dir);
         drawAppIcon(size).writePng((dir / "quolt-defense.png").string());
     }
+    // The sizes Explorer, the taskbar and the window's title bar ask for at 100 to 200 %.
+    std::vector<Image> windows;
+    for (int size : {16, 20, 24, 32, 40, 48, 64, 128, 256}) windows.push_back(drawAppIcon(size));
+    writeIco(windows, (root / "icons" / "quolt-defense.ico").string());
 }
 
 int usage() {

@@ -19,3 +19,5 @@ std::string PlatformStartUp::advice(Lack lack, const Surroundings& here) {
 }
 
 void PlatformStartUp::tell(const std::string& message) { std::fputs(message.c_str(), stderr); }
+
+void PlatformStartUp::soundless(const char* error) { std::printf("%s", error); }
