@@ -17,6 +17,7 @@
 #include "Game/Game.h"
 #include "MainLoop.h"
 #include "MusicReader.h"
+#include "ScreenWatch.h"
 #include "Vecteur/Vecteur2D.h"
 #include "sdlglutils.h"
 
@@ -226,6 +227,7 @@ void play(Game& game, Mix_Music* musique) {
     const GLuint texture_pause = loadTexture("Assets/img/PauseButton_64.png", true);
     MainLoop::run([&] {
         runFrame(state, game, musique, texture_pause, dernierTemps, clock);
+        ScreenWatch::shown(game, state.pause);
         return state.continuer;
     });
 }

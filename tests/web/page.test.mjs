@@ -6,8 +6,9 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
   BEAMS, COUNTER, PAUSE, POINTS, SHOP, TOWER, WHOLE, GRUNT,
-  clickAt, close, eachDesktop, frame, hidden, img, money, mouseDown, mouseUp, moveTo, numbers, onTitle, openPage,
-  page, pauseGone, pauseShown, press, probe, problems, sameAsDesktop, settle, shopShown, shown, textOf, until, waitFor,
+  canvasBox, clickAt, close, eachDesktop, frame, hidden, img, money, mouseDown, mouseUp, moveTo, numbers, onTitle,
+  openPage, page, pauseGone, pauseShown, pointOf, press, probe, problems, sameAsDesktop, settle, shopShown, shown, textOf,
+  until, waitFor,
 } from './lib.mjs';
 
 before(() => openPage());
@@ -38,10 +39,37 @@ test('a click leaves the title screen for the playing field', async () => {
   assert.equal(money(f), '002000');
 });
 
-test('Space shows the pause button', async () => {
+// The page's buttons that send the game keys, as they show: 'visible' or 'hidden'.
+const keyButtons = () => page.$$eval('#buttons .key', (all) => all.map((b) => getComputedStyle(b).visibility));
+
+test("the page's own Pause is no keyboard: a click on it leaves the buttons, and it says Resume while paused", async () => {
+  await page.click('#pause');
+  await waitFor(30, 'the pause button', pauseShown);
+  assert.equal(await textOf('#pause'), 'Resume');
+  await page.click('#pause');
+  await waitFor(30, 'the pause button gone', pauseGone);
+  assert.equal(await textOf('#pause'), 'Pause');
+  assert.deepEqual(await keyButtons(), ['visible', 'visible', 'visible'], "a click on Pause hid the keys' buttons");
+});
+
+test('a right-click on the game opens no browser menu', async () => {
+  await page.evaluate(() => {
+    window.quoltMenus = [];
+    document.addEventListener('contextmenu', (e) => window.quoltMenus.push(e.defaultPrevented));
+  });
+  const { x, y } = await pointOf('park');
+  await page.mouse.click(x, y, { button: 'right' });
+  await until(() => window.quoltMenus.length > 0);
+  assert.deepEqual(await page.evaluate(() => window.quoltMenus), [true], 'the browser may open its menu over the game');
+});
+
+test('Space shows the pause button; the first key hides the keys\' buttons, and the game keeps its size', async () => {
+  const box = await canvasBox();
   await press('Space');
   const f = await waitFor(30, 'the pause button', pauseShown);
   sameAsDesktop(f, 'paused', 'pause button', PAUSE, 'PauseButton_64.png');
+  assert.deepEqual(await keyButtons(), ['hidden', 'hidden', 'hidden'], "the keys' buttons stay after a key");
+  assert.deepEqual(await canvasBox(), box, 'the canvas changed its size when the buttons went');
 });
 
 test('the mouse reaches the game at the very pixel it points at', async () => {
