@@ -121,9 +121,11 @@ const AIM_ABOVE = 60;
 const below = ({ x, y }) => ({ x, y: y + AIM_ABOVE });
 
 test('before its script has come, the page is fitted, the cover says "Tap to play" in a font at hand, and a tap on it starts the game once it is in', async () => {
-  // The game's script and the cover's font held back until the test lets them go.
+  // The game's script and the cover's font held back until the test lets them go, in a
+  // context of its own, where no service worker serves them past the test.
   const held = [];
-  const early = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const early = await context.newPage();
   try {
     await early.setViewport({ ...TABLET, width: 1024, height: 768 });
     await early.setRequestInterception(true);
@@ -155,30 +157,41 @@ test('before its script has come, the page is fitted, the cover says "Tap to pla
     };
     const t = l.letters;
     const region = [t.left, 768 - t.bottom, t.width, t.height].map(Math.round);
-    const letters = Number(probe('changed', await shot('cover', false), await shot('cover-clear', true), region));
+    const clear = await shot('cover-clear', true);
+    const end = Date.now() + 30000;
+    let letters;
+    while ((letters = Number(probe('changed', await shot('cover', false), clear, region))) <= 500 && Date.now() < end);
     assert.ok(letters > 500, `only ${letters} pixels of the cover's lettering are drawn before its font`);
-    await shot('cover', false);
+    // Drawn at once in the font at hand, not after the browser's wait of some seconds for the
+    // font, which a blocking face would ask for.
+    const faces = await early.evaluate(() => [...document.fonts].map((f) => `${f.family.replace(/"/g, '')} ${f.display} ${f.status}`));
+    assert.deepEqual(faces, ['Comfortaa swap loading'], 'the font is not waited for');
     await early.tap('#cover');
     for (const r of held.splice(0)) r.continue();
     await early.waitForFunction(() => document.getElementById('cover').hidden && document.documentElement.dataset.screen === 'title', { timeout: 120000 });
   } finally {
     for (const r of held) r.continue();
-    await early.close();
+    await context.close();
   }
 });
 
-// Swipes and a pinch at the middle of SELECTOR, which must leave the page as it was: no zoom
-// and nothing scrolled; then, where a tap plays nothing, a double tap. Each finger goes FROM TO, relative to the middle, in
-// five steps. The pinch, whose fingers' middle stays put, comes last: Chromium takes the first
+// Swipes and a pinch at the middle of SELECTOR (or at a point), which must leave the page as it
+// was: no zoom and nothing scrolled; then, where a tap plays nothing, a double tap. Each finger
+// goes FROM TO, relative to the middle, in five steps, shortened to stay in the window (WebDriver
+// moves no finger outside it). The pinch, whose fingers' middle stays put, comes last: Chromium takes the first
 // tap after a quick swipe for one that stops the swipe's fling, and drops its click.
 async function gestures(selector, doubleTap = false) {
-  const c = await centre(selector);
-  for (const [what, moves] of [
+  const c = typeof selector === 'string' ? await centre(selector) : selector;
+  const view = await page.evaluate(() => [innerWidth, innerHeight]);
+  const k = Math.min(1, (c.x - 2) / 250, (view[0] - 2 - c.x) / 250, (c.y - 2) / 200, (view[1] - 2 - c.y) / 200);
+  const along = ([x, y]) => [Math.round(x * k), Math.round(y * k)];
+  for (const [what, whole] of [
     ['swipe down', [[[0, -200], [0, 200]]]],
     ['swipe left', [[[250, 0], [-250, 0]]]],
     ['pinch', [[[-20, 0], [-200, -60]], [[20, 0], [200, 60]]]],
     ...(doubleTap ? [['double tap', []]] : []),
   ]) {
+    const moves = whole.map(([from, to]) => [along(from), along(to)]);
     if (!moves.length) {
       await tap(c);
       await tap(c);
@@ -192,15 +205,18 @@ async function gestures(selector, doubleTap = false) {
     for (const t of touches) await t.end();
     await page.evaluate(() => new Promise((done) => setTimeout(() => requestAnimationFrame(() => requestAnimationFrame(done)), 400)));
     const l = await layout();
-    assert.equal(l.zoom, 1, `the page is zoomed after a ${what} on ${selector}`);
-    assert.deepEqual(l.scrolled, [0, 0, 0, 0], `the page is scrolled after a ${what} on ${selector}`);
+    const where = typeof selector === 'string' ? selector : JSON.stringify(selector);
+    assert.equal(l.zoom, 1, `the page is zoomed after a ${what} on ${where}`);
+    assert.deepEqual(l.scrolled, [0, 0, 0, 0], `the page is scrolled after a ${what} on ${where}`);
   }
 }
 
 test('a pinch, a swipe or a double tap on the cover or beside the game neither zooms nor scrolls the page', async () => {
   await shown('#cover', 120);
+  // The margin left of the game, and the lines below it.
+  const c = await canvasBox();
+  await gestures({ x: Math.round(c.x / 2), y: Math.round(c.y + c.height / 2) }, true);
   await gestures('#controls', true);
-  await gestures('h1', true);
   await gestures('#cover');
 });
 
@@ -395,10 +411,11 @@ async function watch(seconds, what, check) {
 }
 
 // The finger on the field, firing at DRAIN: it lands on the field above the bottom edge and
-// slides down to where it aims at the edge.
+// slides down to where it aims at the edge, or as near as the window's bottom lets it.
 async function fireAtDrain() {
   const f = await page.touchscreen.touchStart(...Object.values(below(await near(600, 600))));
-  await f.move(...Object.values(below(await near(...DRAIN))));
+  const at = below(await near(...DRAIN));
+  await f.move(at.x, Math.min(at.y, (await page.evaluate(() => innerHeight)) - 2));
   return f;
 }
 
