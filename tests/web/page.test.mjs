@@ -63,13 +63,28 @@ test('a right-click on the game opens no browser menu', async () => {
   assert.deepEqual(await page.evaluate(() => window.quoltMenus), [true], 'the browser may open its menu over the game');
 });
 
+// The window at WIDTH x HEIGHT, and the page's layout after its next two animation frames.
+async function windowOf(width, height) {
+  await page.setViewport({ width, height, deviceScaleFactor: 1 });
+  await until(([w, h]) => innerWidth === w && innerHeight === h, [width, height]);
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
 test('Space shows the pause button; the first key hides the keys\' buttons, and the game keeps its size', async () => {
-  const box = await canvasBox();
-  await press('Space');
-  const f = await waitFor(30, 'the pause button', pauseShown);
-  sameAsDesktop(f, 'paused', 'pause button', PAUSE, 'PauseButton_64.png');
-  assert.deepEqual(await keyButtons(), ['hidden', 'hidden', 'hidden'], "the keys' buttons stay after a key");
-  assert.deepEqual(await canvasBox(), box, 'the canvas changed its size when the buttons went');
+  // A small laptop's window, where the controls' lines wrap beside the buttons and the
+  // game's height is what the lines below it leave.
+  await windowOf(1024, 768);
+  try {
+    const box = await canvasBox();
+    await press('Space');
+    const f = await waitFor(30, 'the pause button', pauseShown);
+    sameAsDesktop(f, 'paused', 'pause button', PAUSE, 'PauseButton_64.png');
+    await windowOf(1024, 768);
+    assert.deepEqual(await canvasBox(), box, 'the canvas changed its size when the buttons went');
+    assert.deepEqual(await keyButtons(), ['hidden', 'hidden', 'hidden'], "the keys' buttons stay after a key");
+  } finally {
+    await windowOf(1600, 1000);
+  }
 });
 
 test('the mouse reaches the game at the very pixel it points at', async () => {
