@@ -71,15 +71,15 @@ async function windowOf(width, height) {
 }
 
 test('Space shows the pause button; the first key hides the keys\' buttons, and the game keeps its size', async () => {
-  // A small laptop's window, where the controls' lines wrap beside the buttons and the
-  // game's height is what the lines below it leave.
-  await windowOf(1024, 768);
+  // A laptop's window, where the controls' lines wrap beside the buttons but would not without
+  // them, and the game's height is what the lines below it leave.
+  await windowOf(1200, 800);
   try {
     const box = await canvasBox();
     await press('Space');
     const f = await waitFor(30, 'the pause button', pauseShown);
     sameAsDesktop(f, 'paused', 'pause button', PAUSE, 'PauseButton_64.png');
-    await windowOf(1024, 768);
+    await windowOf(1200, 800);
     assert.deepEqual(await canvasBox(), box, 'the canvas changed its size when the buttons went');
     assert.deepEqual(await keyButtons(), ['hidden', 'hidden', 'hidden'], "the keys' buttons stay after a key");
   } finally {
