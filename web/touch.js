@@ -20,6 +20,10 @@
   // 14 px ring and 20 px between them, so that the ring shows whole above the finger on a
   // phone as on a tablet.
   var AIM_ABOVE = 60;
+  // Where the window ends less than that below the field (a phone held sideways), the last
+  // AIM_ABOVE pixels above the window's bottom close the distance, so that a finger at the
+  // bottom still reaches the field's last row.
+  function above(y) { return Math.min(AIM_ABOVE, Math.max(0, window.innerHeight - 1 - y)); }
   // The panels a tap reaches exactly, in drawing pixels (x, y up, width, height): the shop,
   // the money counter, the water gauge.
   var PANELS = [[896, 412, 128, 256], [844, 668, 170, 85], [0, 0, 64, 512]];
@@ -132,7 +136,7 @@
   // The mouse event SDL gets, at the finger or above it; the crosshair there, inside the
   // canvas as the game's mouse is.
   function mouse(type, touch) {
-    var x = touch.clientX, y = touch.clientY - (finger.aims ? AIM_ABOVE : 0);
+    var x = touch.clientX, y = touch.clientY - (finger.aims ? above(touch.clientY) : 0);
     if (finger.aims) {
       var r = canvas.getBoundingClientRect();
       crosshair.style.transform = 'translate(' + (Math.min(Math.max(x, r.left), r.right - 1) - r.left) + 'px, ' +

@@ -410,18 +410,17 @@ async function watch(seconds, what, check) {
   }
 }
 
-// The finger on the field, firing at DRAIN: it lands on the field above the bottom edge and
-// slides down to where it aims at the edge, or as near as the window's bottom lets it.
-async function fireAtDrain() {
+// The finger on the field, firing at AT (DRAIN by default): it lands on the field and slides
+// to where it aims there.
+async function fireAtDrain(at = DRAIN) {
   const f = await page.touchscreen.touchStart(...Object.values(below(await near(600, 600))));
-  const at = below(await near(...DRAIN));
-  await f.move(at.x, Math.min(at.y, (await page.evaluate(() => innerHeight)) - 2));
+  await f.move(...Object.values(below(await near(...at))));
   return f;
 }
 
 // Fires until the game is lost, going on from each wave's report; then Restart, which stands
 // out, brings the title back.
-async function playToLoss() {
+async function playToLoss(drain) {
   // Every shot takes a unit of pure water from the tower, so two turrets firing without a
   // pause lose the game within a minute of play; or in a later wave, when the grunts of one
   // have all reached the tower or fallen to a beam before.
@@ -431,7 +430,7 @@ async function playToLoss() {
     await settle(110);
     await tap(await near(...POINT_PARK));
     await waitFor(30, 'the report gone', shopShown);
-    finger = await fireAtDrain();
+    finger = await fireAtDrain(drain);
   }
   await finger.end();
   await untilScreen('lost');
@@ -450,11 +449,17 @@ test('on a tablet, the Restart button stands out on the lost screen and brings t
   sameAsDesktop(title, 'title-again', 'title frame', WHOLE);
 });
 
+// On a phone held sideways the game takes the window's whole height: a finger in the last
+// AIM_ABOVE pixels of the window aims closer to itself (touch.js), down to the field's last row.
+// The turrets stand above that, at the right edge, and fire past it.
+const PHONE_TURRETS = [[960, 440], [960, 510]];
+const PHONE_DRAIN = [1023, 475];
+
 test('on a phone, a touch-only game is played to a loss and restarted', async () => {
   await resize(844, 390);
   await tap(await near(512, 568));
   await waitFor(60, 'playing field with the shop panel', shopShown);
-  for (const [at, left] of [[SECOND, '001000'], [[704, 568], '000000']]) {
+  for (const [at, left] of [[PHONE_TURRETS[0], '001000'], [PHONE_TURRETS[1], '000000']]) {
     await tap(await near(992, 172));
     await until(() => document.documentElement.classList.contains('placing'));
     const f = await page.touchscreen.touchStart(...Object.values(below(await near(600, 500))));
@@ -462,8 +467,16 @@ test('on a phone, a touch-only game is played to a loss and restarted', async ()
     await f.end();
     await waitFor(30, `the counter at ${left}`, (s) => money(s) === left);
   }
-  finger = await fireAtDrain();
-  await playToLoss();
+  finger = await fireAtDrain(PHONE_DRAIN);
+  const view = await page.evaluate(() => innerHeight);
+  const c = await canvasBox();
+  const cross = async () => page.$eval('#crosshair', (e) => e.getBoundingClientRect().toJSON());
+  await finger.move(c.x + c.width / 2, view - 1);
+  const bottom = await cross();
+  assert.ok(Math.abs(bottom.top + bottom.height / 2 - (c.y + c.height - 1)) <= 1,
+    `a finger at the window's bottom aims at ${bottom.top + bottom.height / 2}, not at the field's last row ${c.y + c.height - 1}`);
+  await finger.move(...Object.values(below(await near(...PHONE_DRAIN))));
+  await playToLoss(PHONE_DRAIN);
   await resize(PLAY.width, PLAY.height);
 });
 
