@@ -1,7 +1,7 @@
 # The game's sources, one list for every build: the desktop's, the browser page's, the page's
 # benchmark and any other platform's. Each build adds the implementations of the seams
-# (src/MainLoop.h, src/PictureReader.h, src/MusicReader.h, src/PlatformStartUp.h) and the
-# entry file of its platform.
+# (src/MainLoop.h, src/PictureReader.h, src/MusicReader.h, src/PlatformStartUp.h,
+# src/ScreenWatch.h) and the entry file of its platform.
 get_filename_component(QUOLT_SRC ${CMAKE_CURRENT_LIST_DIR}/../src ABSOLUTE)
 
 set(QUOLT_GAME_SOURCES)
@@ -16,13 +16,15 @@ foreach(file
   list(APPEND QUOLT_GAME_SOURCES ${QUOLT_SRC}/${file})
 endforeach()
 
-# The Linux desktop's seams: SDL's loop and sleep, SDL_image's decoders, SDL_mixer's MP3 music
-# and SDL's description of the screen (src/platform/sdl/), and Linux's start-up advice.
+# The Linux desktop's seams: SDL's loop and sleep, SDL_image's decoders, SDL_mixer's MP3 music,
+# SDL's description of the screen and nobody told what the screen shows (src/platform/sdl/),
+# and Linux's start-up advice.
 set(QUOLT_DESKTOP_SEAM_SOURCES
   ${QUOLT_SRC}/platform/sdl/MainLoop.cpp
   ${QUOLT_SRC}/platform/sdl/PictureReader.cpp
   ${QUOLT_SRC}/platform/sdl/MusicReader.cpp
   ${QUOLT_SRC}/platform/sdl/ScreenDescription.cpp
+  ${QUOLT_SRC}/platform/sdl/ScreenWatch.cpp
   ${QUOLT_SRC}/platform/linux/PlatformStartUp.cpp)
 # The desktop's start: SDL 1.2 has no start-up code on Linux.
 set(QUOLT_DESKTOP_MAIN ${QUOLT_SRC}/platform/linux/main.cpp)

@@ -16,6 +16,7 @@
 #include "MainLoop.h"
 #include "MusicReader.h"
 #include "PlatformStartUp.h"
+#include "ScreenWatch.h"
 #include "StartUp.h"
 #include "Vecteur/Vecteur2D.h"
 #include "sdlglutils.h"
@@ -119,7 +120,11 @@ void play(Game& game, Mix_Music* musique) {
     const FrameClock clock = MainLoop::clock();
     Uint32 dernierTemps = clock.ticks();
     const GLuint texture_pause = loadTexture("Assets/img/PauseButton_64.png", true);
-    MainLoop::run([&] { return runFrame(state, game, musique, texture_pause, dernierTemps, clock); });
+    MainLoop::run([&] {
+        const FrameOutcome outcome = runFrame(state, game, musique, texture_pause, dernierTemps, clock);
+        ScreenWatch::shown(game, state.pause);
+        return outcome;
+    });
 }
 
 // Every way out: the sounds and the music freed, the mixer closed (each a no-op when start-up

@@ -8,6 +8,7 @@
   if (!/^https?:$/.test(location.protocol) || !window.isSecureContext || !('serviceWorker' in navigator)) return;
   var update = document.getElementById('update');
   var reloading = false;
+  update.querySelector('.later').addEventListener('click', function() { update.hidden = true; });
 
   function offer(worker) {
     update.hidden = false;

@@ -1,6 +1,7 @@
 // The page around the game: the loading bar, the cover whose first click or key starts the
 // game (browsers play no sound before one), the canvas kept at 4:3 inside the window, full
-// screen, and every failure told in #status rather than left as a black canvas.
+// screen, the end of the game and its Play again, and every failure told in #status rather
+// than left as a black canvas.
 (function() {
   var canvas = document.getElementById('canvas');
   var cover = document.getElementById('cover');
@@ -78,11 +79,15 @@
   // Escape: a page cannot close its tab, so the game stops and hands the keyboard back. Where
   // Escape reaches the game in full screen, the page leaves it, or the player would be left
   // with the last frame and no word below it.
+  // The keys' buttons give way to one that plays again, which an installed app, without the
+  // browser's own reload, needs.
   Module.onGameEnd = function() {
     ['keydown', 'keyup', 'keypress'].forEach(function(type) { canvas.removeEventListener(type, SDL.receiveEvent); });
     say('Thanks for playing: reload to play again');
+    document.documentElement.dataset.screen = 'ended';
     if (document.fullscreenElement) document.exitFullscreen().catch(function() {});
   };
+  document.getElementById('again').addEventListener('click', function() { location.reload(); });
 
   // The largest 4:3 size that fits the room the page's layout leaves the game, in whole CSS
   // pixels.
@@ -106,10 +111,12 @@
 
   // While the keys' buttons show, full screen keeps them at hand: it takes the whole page.
   document.getElementById('fullscreen').addEventListener('click', function() {
-    var target = document.getElementById('pause').getClientRects().length ? document.documentElement : stage;
+    var target = getComputedStyle(document.getElementById('pause')).visibility === 'visible' ? document.documentElement : stage;
     if (target.requestFullscreen) target.requestFullscreen().then(function() { canvas.focus(); }, function() {});
   });
   canvas.addEventListener('mousedown', function() { canvas.focus(); });
+  // The right button plays nothing, and opens no browser menu over the game.
+  stage.addEventListener('contextmenu', function(event) { event.preventDefault(); });
 
   // Opened from the disk, the page may not load its code or its data: reloading cannot mend that.
   if (location.protocol === 'file:') {
@@ -126,21 +133,28 @@
     return;
   }
 
-  // The game starts once the data is in and the player has clicked or pressed a key.
+  // The game starts once the data is in and the player has clicked or pressed a key, whichever
+  // comes first: the cover notes a click or key that came before this script (shell.html).
   var started = false;
+  var held = false;  // the game's start waits for the cover
   function start(event) {
     if (started || failed) return;
     started = true;
-    event.preventDefault();
+    if (event) event.preventDefault();
     cover.hidden = true;
     canvas.focus();
     if (bar.hidden) say('');
-    removeRunDependency('cover');
+    if (held) removeRunDependency('cover');
   }
   cover.addEventListener('click', start);
   cover.addEventListener('keydown', start);
-  cover.focus();
-  Module.preRun.push(function() { addRunDependency('cover'); });
+  if ('asked' in cover.dataset) start();
+  else cover.focus();
+  Module.preRun.push(function() {
+    if (started) return;
+    held = true;
+    addRunDependency('cover');
+  });
 
   // Browser.calculateMouseEvent scales by canvas width / box width, a rounded ratio that can
   // put a pointer exactly on a pixel's edge one pixel short; multiplying first is exact there.

@@ -5,9 +5,10 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  COUNTER, PAUSE, POINTS, SHOP, TOWER, WHOLE, GRUNT,
-  clickAt, close, eachDesktop, frame, frameAfterPress, hidden, heldFrame, img, money, mouseUp, moveTo, numbers, onTitle, openPage,
-  page, pauseGone, pauseShown, press, probe, problems, sameAsDesktop, sameBeamsAsDesktop, settle, shopShown, shown, textOf, until, waitFor,
+  BEAMS, COUNTER, PAUSE, POINTS, SHOP, TOWER, WHOLE, GRUNT,
+  canvasBox, clickAt, close, eachDesktop, frame, frameAfterPress, hidden, heldFrame, img, money, mouseDown, mouseUp,
+  moveTo, numbers, onTitle, openPage, page, pauseGone, pauseShown, pointOf, press, probe, problems, sameAsDesktop,
+  sameBeamsAsDesktop, settle, shopShown, shown, textOf, until, waitFor,
 } from './lib.mjs';
 
 before(() => openPage());
@@ -38,10 +39,52 @@ test('a click leaves the title screen for the playing field', async () => {
   assert.equal(money(f), '002000');
 });
 
-test('Space shows the pause button', async () => {
-  await press('Space');
-  const f = await waitFor(30, 'the pause button', pauseShown);
-  sameAsDesktop(f, 'paused', 'pause button', PAUSE, 'PauseButton_64.png');
+// The page's buttons that send the game keys, as they show: 'visible' or 'hidden'.
+const keyButtons = () => page.$$eval('#buttons .key', (all) => all.map((b) => getComputedStyle(b).visibility));
+
+test("the page's own Pause is no keyboard: a click on it leaves the buttons, and it says Resume while paused", async () => {
+  await page.click('#pause');
+  await waitFor(30, 'the pause button', pauseShown);
+  assert.equal(await textOf('#pause'), 'Resume');
+  await page.click('#pause');
+  await waitFor(30, 'the pause button gone', pauseGone);
+  assert.equal(await textOf('#pause'), 'Pause');
+  assert.deepEqual(await keyButtons(), ['visible', 'visible', 'visible'], "a click on Pause hid the keys' buttons");
+});
+
+test('a right-click on the game opens no browser menu', async () => {
+  await page.evaluate(() => {
+    window.quoltMenus = [];
+    document.addEventListener('contextmenu', (e) => window.quoltMenus.push(e.defaultPrevented));
+  });
+  const { x, y } = await pointOf('park');
+  await page.mouse.click(x, y, { button: 'right' });
+  await until(() => window.quoltMenus.length > 0);
+  assert.deepEqual(await page.evaluate(() => window.quoltMenus), [true], 'the browser may open its menu over the game');
+});
+
+// The window at WIDTH x HEIGHT, and the page's layout after its next two animation frames.
+async function windowOf(width, height) {
+  await page.setViewport({ width, height, deviceScaleFactor: 1 });
+  await until(([w, h]) => innerWidth === w && innerHeight === h, [width, height]);
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
+test('Space shows the pause button; the first key hides the keys\' buttons, and the game keeps its size', async () => {
+  // A laptop's window, where the controls' lines wrap beside the buttons but would not without
+  // them, and the game's height is what the lines below it leave.
+  await windowOf(1200, 800);
+  try {
+    const box = await canvasBox();
+    await press('Space');
+    const f = await waitFor(30, 'the pause button', pauseShown);
+    sameAsDesktop(f, 'paused', 'pause button', PAUSE, 'PauseButton_64.png');
+    await windowOf(1200, 800);
+    assert.deepEqual(await canvasBox(), box, 'the canvas changed its size when the buttons went');
+    assert.deepEqual(await keyButtons(), ['hidden', 'hidden', 'hidden'], "the keys' buttons stay after a key");
+  } finally {
+    await windowOf(1600, 1000);
+  }
 });
 
 test('the mouse reaches the game at the very pixel it points at', async () => {

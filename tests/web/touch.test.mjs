@@ -1,13 +1,17 @@
 // The page played by touch alone on a tablet, from the cover to a lost game and the title
-// again, with the page's buttons for the keys, against the desktop game's frames; and the
-// page's layout on phones and tablets. Chromium emulates the touch screen (isMobile,
-// hasTouch); Firefox is given one by its prefs, and takes WebDriver's touch actions as touches.
+// again, and on a phone to a lost game again, with the page's buttons for the keys, against
+// the desktop game's frames: a finger that aims and places above itself, later fingers left
+// out, a game nobody sees paused; and the page's layout on phones and tablets, before its
+// script too. Chromium emulates the touch screen (isMobile, hasTouch); Firefox is given one by
+// its prefs, and takes WebDriver's touch actions as touches.
 import assert from 'node:assert/strict';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  BEAMS, COUNTER, ENGINE, PAUSE, WHOLE,
-  canvasBox, close, frame, hidden, matchOf, mixer, money, numbers, onTitle, openPage, page, pauseGone, pauseShown, pointOf,
-  probe, problems, refuseSound, sameAsDesktop, settle, shopShown, shown, textOf, until, waitFor,
+  BEAMS, COUNTER, ENGINE, PAGE_URL, PAUSE, TOWER, WHOLE,
+  browser, canvasBox, close, eachDesktop, frame, hidden, matchOf, mixer, money, numbers, onTitle, openPage, page,
+  pauseGone, pauseShown, pointOf, probe, problems, refuseSound, sameAsDesktop, settle, shopShown, shown, textOf, until,
+  waitFor,
 } from './lib.mjs';
 
 const TABLET = { width: 1024, height: 768, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
@@ -102,39 +106,124 @@ test('on phones and tablets held sideways the game fits at 4:3 beside buttons a 
   await hidden('#turn');
 });
 
-// Swipes and a pinch at the middle of SELECTOR, which must leave the page as it was: no zoom
-// and nothing scrolled. Each finger goes FROM TO, relative to the middle, in five steps. The
-// pinch, whose fingers' middle stays put, comes last: Chromium takes the first tap after a
-// quick swipe for one that stops the swipe's fling, and drops its click.
-async function gestures(selector) {
-  const c = await centre(selector);
-  for (const [what, moves] of [
+// Where the page stands: which screen the game said it shows (web/ScreenWatch.cpp), paused
+// or not, placing a turret or not.
+const gameState = () =>
+  page.evaluate(() => ({
+    screen: document.documentElement.dataset.screen,
+    paused: document.documentElement.classList.contains('paused'),
+    placing: document.documentElement.classList.contains('placing'),
+  }));
+const untilScreen = (screen, paused = false) =>
+  until(([s, p]) => document.documentElement.dataset.screen === s && document.documentElement.classList.contains('paused') === p, [screen, paused]);
+
+// How far above a finger on the field the game aims, in CSS pixels (touch.js).
+const AIM_ABOVE = 60;
+const below = ({ x, y }) => ({ x, y: y + AIM_ABOVE });
+
+test('before its script has come, the page is fitted, the cover says "Tap to play" in a font at hand, and a tap on it starts the game once it is in', async () => {
+  // The game's script and the cover's font held back until the test lets them go, in a
+  // context of its own, where no service worker serves them past the test.
+  const held = [];
+  const context = await browser.createBrowserContext();
+  const early = await context.newPage();
+  try {
+    await early.setViewport({ ...TABLET, width: 1024, height: 768 });
+    await early.setRequestInterception(true);
+    early.on('request', (r) => (/quolt-defense\.js$|\.ttf$/.test(r.url()) ? held.push(r) : r.continue()));
+    await early.goto(PAGE_URL, { waitUntil: 'domcontentloaded' });
+    const l = await early.evaluate(() => {
+      const box = (s) => document.querySelector(s).getBoundingClientRect().toJSON();
+      return {
+        script: typeof Module, canvas: box('#canvas'), play: box('#play'), h1: box('h1'), letters: box('#cover .tap'),
+        cover: document.getElementById('cover').innerText,
+      };
+    });
+    assert.equal(l.script, 'undefined', 'the script ran');
+    const c = l.canvas;
+    assert.ok(Math.abs(c.width * 3 - c.height * 4) <= 4, `the canvas is ${c.width} x ${c.height} before the script`);
+    assert.ok(c.left >= l.play.left && c.right <= l.play.right && c.top >= l.play.top && c.bottom <= l.play.bottom,
+      `the canvas ${JSON.stringify(c)} overflows its room ${JSON.stringify(l.play)}`);
+    assert.ok(c.height >= 0.75 * l.play.height, `the canvas is only ${c.height} px of ${l.play.height}`);
+    assert.ok(l.h1.top >= 0 && l.h1.bottom <= c.top, 'the heading is hidden');
+    assert.match(l.cover, /Tap to play/);
+    assert.doesNotMatch(l.cover, /Click/);
+    // The cover's lettering is drawn: the window's picture (1024 x 768, as a frame) differs
+    // where the letters are made clear.
+    const shot = async (name, clear) => {
+      await early.evaluate((t) => { document.querySelector('#cover .tap').style.color = t ? 'transparent' : ''; }, clear);
+      const file = path.join(process.env.QUOLT_WEB_SHOTS, 'touch', `early-${name}.png`);
+      await early.screenshot({ path: file });
+      return file;
+    };
+    const t = l.letters;
+    const region = [t.left, 768 - t.bottom, t.width, t.height].map(Math.round);
+    const clear = await shot('cover-clear', true);
+    const end = Date.now() + 30000;
+    let letters;
+    while ((letters = Number(probe('changed', await shot('cover', false), clear, region))) <= 500 && Date.now() < end);
+    assert.ok(letters > 500, `only ${letters} pixels of the cover's lettering are drawn before its font`);
+    // Drawn at once in the font at hand, not after the browser's wait of some seconds for the
+    // font, which a blocking face would ask for.
+    const faces = await early.evaluate(() => [...document.fonts].map((f) => `${f.family.replace(/"/g, '')} ${f.display} ${f.status}`));
+    assert.deepEqual(faces, ['Comfortaa swap loading'], 'the font is not waited for');
+    await early.tap('#cover');
+    for (const r of held.splice(0)) r.continue();
+    await early.waitForFunction(() => document.getElementById('cover').hidden && document.documentElement.dataset.screen === 'title', { timeout: 120000 });
+  } finally {
+    for (const r of held) r.continue();
+    await context.close();
+  }
+});
+
+// Swipes and a pinch at the middle of SELECTOR (or at a point), which must leave the page as it
+// was: no zoom and nothing scrolled; then, where a tap plays nothing, a double tap. Each finger
+// goes FROM TO, relative to the middle, in five steps, shortened to stay in the window (WebDriver
+// moves no finger outside it). The pinch, whose fingers' middle stays put, comes last: Chromium takes the first
+// tap after a quick swipe for one that stops the swipe's fling, and drops its click.
+async function gestures(selector, doubleTap = false) {
+  const c = typeof selector === 'string' ? await centre(selector) : selector;
+  const view = await page.evaluate(() => [innerWidth, innerHeight]);
+  const k = Math.min(1, (c.x - 2) / 250, (view[0] - 2 - c.x) / 250, (c.y - 2) / 200, (view[1] - 2 - c.y) / 200);
+  const along = ([x, y]) => [Math.round(x * k), Math.round(y * k)];
+  for (const [what, whole] of [
     ['swipe down', [[[0, -200], [0, 200]]]],
     ['swipe left', [[[250, 0], [-250, 0]]]],
     ['pinch', [[[-20, 0], [-200, -60]], [[20, 0], [200, 60]]]],
+    ...(doubleTap ? [['double tap', []]] : []),
   ]) {
+    const moves = whole.map(([from, to]) => [along(from), along(to)]);
+    if (!moves.length) {
+      await tap(c);
+      await tap(c);
+    }
     const touches = [];
     for (const [from] of moves) touches.push(await page.touchscreen.touchStart(c.x + from[0], c.y + from[1]));
-    for (let step = 1; step <= 5; step++) {
+    for (let step = 1; step <= 5 && moves.length; step++) {
       for (const [i, [from, to]] of moves.entries())
         await touches[i].move(c.x + from[0] + ((to[0] - from[0]) * step) / 5, c.y + from[1] + ((to[1] - from[1]) * step) / 5);
     }
     for (const t of touches) await t.end();
-    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    await page.evaluate(() => new Promise((done) => setTimeout(() => requestAnimationFrame(() => requestAnimationFrame(done)), 400)));
     const l = await layout();
-    assert.equal(l.zoom, 1, `the page is zoomed after a ${what} on ${selector}`);
-    assert.deepEqual(l.scrolled, [0, 0, 0, 0], `the page is scrolled after a ${what} on ${selector}`);
+    const where = typeof selector === 'string' ? selector : JSON.stringify(selector);
+    assert.equal(l.zoom, 1, `the page is zoomed after a ${what} on ${where}`);
+    assert.deepEqual(l.scrolled, [0, 0, 0, 0], `the page is scrolled after a ${what} on ${where}`);
   }
 }
 
-test('a pinch or a swipe on the cover neither zooms nor scrolls the page', async () => {
+test('a pinch, a swipe or a double tap on the cover or beside the game neither zooms nor scrolls the page', async () => {
   await shown('#cover', 120);
+  // The margin left of the game, and the lines below it.
+  const c = await canvasBox();
+  await gestures({ x: Math.round(c.x / 2), y: Math.round(c.y + c.height / 2) }, true);
+  await gestures('#controls', true);
   await gestures('#cover');
 });
 
 // The sound the browser held back at the cover's tap comes at the next tap, which SDL takes
 // whole (no mouse events follow a finger on the canvas).
-test('a tap on the cover starts the game and a tap on the title leaves it, bringing the sound held back', async (t) => {
+test('a tap on the cover starts the game, the title is left alone by an upright phone, and a tap on the title leaves it, bringing the sound held back', async (t) => {
   t.after(() => refuseSound(false));
   await refuseSound(true);
   await tapButton('#cover');
@@ -142,10 +231,18 @@ test('a tap on the cover starts the game and a tap on the title leaves it, bring
   const title = await waitFor(60, 'title screen', onTitle);
   sameAsDesktop(title, 'title', 'title frame', WHOLE);
   assert.equal(await mixer('state'), 'suspended');
+  await untilScreen('title');
+  await resize(390, 844);
+  await shown('#turn');
+  await settle(10);
+  await resize(PLAY.width, PLAY.height);
+  await settle(10);
+  assert.deepEqual(await gameState(), { screen: 'title', paused: false, placing: false }, 'the turned phone touched the title');
   await refuseSound(false);
   await tapAt('title');
   const f = await waitFor(60, 'playing field with the shop panel', shopShown);
   assert.equal(money(f), '002000');
+  await untilScreen('playing');
   await until(() => Module.mixer.state() === 'running').catch(() => assert.fail('the sound held back did not come at the tap'));
   assert.equal((await mixer('music')).sound, 'Assets/music/Gladiators_Dubstep_RMX_v1.mp3');
 });
@@ -154,39 +251,156 @@ test('a pinch or a swipe on the playing field neither zooms nor scrolls the page
   await gestures('#canvas');
 });
 
-test('the Pause button shows the pause sign and again hides it', async () => {
+test('the Pause button shows the pause sign and says Resume, which hides it again', async () => {
+  assert.equal(await textOf('#pause'), 'Pause');
   await tapButton('#pause');
   const f = await waitFor(30, 'the pause sign', pauseShown);
   sameAsDesktop(f, 'paused', 'pause sign', PAUSE, 'PauseButton_64.png');
+  await untilScreen('playing', true);
+  assert.equal(await textOf('#pause'), 'Resume');
   await tapButton('#pause');
   await waitFor(30, 'the pause sign gone', pauseGone);
+  assert.equal(await textOf('#pause'), 'Pause');
 });
 
-test('a tap on the shop and one on the map buy a turret: 001000', async () => {
-  await tapAt('icon');
+// Another tab brought to the front hides the page's; the page's own back again shows it.
+async function hidePage() {
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await until(() => document.visibilityState === 'hidden');
+  return async () => {
+    await page.bringToFront();
+    await other.close();
+    await until(() => document.visibilityState === 'visible');
+  };
+}
+
+test('a hidden page and an upright phone pause a game in play, which stays paused until the player resumes', async () => {
+  for (const [what, hide] of [
+    ['a hidden page', hidePage],
+    ['an upright phone', async () => {
+      await resize(390, 844);
+      await shown('#turn');
+      return () => resize(PLAY.width, PLAY.height);
+    }],
+  ]) {
+    await untilScreen('playing');
+    const show = await hide();
+    try {
+      await untilScreen('playing', true);
+    } finally {
+      await show();
+    }
+    await waitFor(30, `the pause sign after ${what}`, pauseShown);
+    await settle(25);
+    assert.deepEqual(await gameState(), { screen: 'playing', paused: true, placing: false }, `the game went on after ${what}`);
+    await tapButton('#pause');
+    await waitFor(30, 'the pause sign gone', pauseGone);
+  }
+});
+
+test('the update notice shows only while the game waits, and Later puts it away', async () => {
+  const notice = () => page.evaluate(() => {
+    const u = document.getElementById('update').getBoundingClientRect();
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    return { shows: u.width > 0, over: u.width > 0 && u.left < c.right && c.left < u.right && u.top < c.bottom && c.top < u.bottom };
+  });
+  // As offline.js shows it when a newer build is ready.
+  await page.evaluate(() => { document.getElementById('update').hidden = false; });
+  for (const size of [[PLAY.width, PLAY.height], [844, 390]]) {
+    await resize(...size);
+    assert.equal((await notice()).over, false, `the update notice covers the game in play at ${size}`);
+  }
+  await resize(PLAY.width, PLAY.height);
+  await tapButton('#pause');
+  await untilScreen('playing', true);
+  assert.equal((await notice()).shows, true, 'no update notice while paused');
+  await tapButton('#update .later');
+  assert.equal((await notice()).shows, false, 'Later leaves the notice');
+});
+
+// A finger's preview of the turret, paused: its reach disc's corner where the desktop's mouse
+// at the point NAME put it.
+async function previewAt(name, none, finger) {
+  await finger.move(...Object.values(below(await pointOf(name))));
   await settle();
-  await tapAt('turret');
+  const f = await frame(`preview-${name}`);
+  let box;
+  try {
+    box = numbers(probe('bounds', none, f, 3, WHOLE)).slice(0, 2);
+  } catch {
+    assert.fail(`no preview drawn under the finger above ${name} (${f})`);
+  }
+  eachDesktop(`preview-${name === 'corner' ? 'corner' : 'below'}`, (desktop, runtime) => {
+    const want = numbers(probe('bounds', desktop.replace(/preview-\w+\.png$/, 'preview-none.png'), desktop, 3, WHOLE)).slice(0, 2);
+    assert.ok(box.every((v, i) => Math.abs(v - want[i]) <= 1),
+      `with the finger below ${name} the preview's disc starts at ${box}, on the desktop (${runtime}) at ${want}`);
+  });
+  // The crosshair's middle is where the game aims.
+  const p = await pointOf(name);
+  const cross = await page.evaluate(() => {
+    const r = document.getElementById('crosshair').getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+  assert.ok(Math.abs(cross.x - p.x) <= 1 && Math.abs(cross.y - p.y) <= 1, `the crosshair is at ${JSON.stringify(cross)}, the aim at ${JSON.stringify(p)}`);
+}
+
+test('a finger slid from the shop shows the turret where it aims and places it where it lifts: 001000', async () => {
+  // Paused, only the finger changes the picture.
+  await untilScreen('playing', true);
+  const none = await frame('preview-none');
+  await tapAt('icon');
+  await until(() => document.documentElement.classList.contains('placing'));
+  const finger = await page.touchscreen.touchStart(...Object.values(below(await pointOf('turret'))));
+  await previewAt('corner', none, finger);
+  await previewAt('below_corner', none, finger);
+  assert.equal(money(await frame('not-yet-placed')), '002000', 'the turret was placed before the finger lifted');
+  await finger.move(...Object.values(below(await pointOf('turret'))));
+  await finger.end();
   const f = await waitFor(30, 'the counter at 001000', (s) => money(s) === '001000');
   sameAsDesktop(f, 'bought', 'counter', COUNTER);
 });
 
+test('a turret lifted onto the tower is refused as the game refuses it: no money paid, placing ended', async () => {
+  await tapAt('icon');
+  await until(() => document.documentElement.classList.contains('placing'));
+  const finger = await page.touchscreen.touchStart(...Object.values(below(await pointOf('turret'))));
+  await finger.move(...Object.values(below(await near(TOWER[0] + 64, 768 - TOWER[1] - 64))));
+  await finger.end();
+  await until(() => !document.documentElement.classList.contains('placing'));
+  assert.equal(money(await frame('refused')), '001000');
+  await tapButton('#pause');
+  await untilScreen('playing');
+});
+
 // Held from here until the game is lost.
 let finger;
+const crosshairShown = () => page.$eval('#crosshair', (c) => !c.hasAttribute('hidden'));
 
-test('a held touch fires beams, and where it slides the beams follow', async () => {
+test('a held touch fires beams above the finger, where they follow it; later fingers let go of nothing, and Pause works meanwhile', async () => {
   // A second turret, for the test that follows: two of them empty the tower sooner.
   await tapAt('icon');
   await settle();
-  await tap(await near(...SECOND));
+  await tap(below(await near(...SECOND)));
   await waitFor(30, 'the counter at 000000', (s) => money(s) === '000000');
   const before = await frame('before-beams');
-  const park = await pointOf('park');
-  finger = await page.touchscreen.touchStart(park.x, park.y);
-  const aim = await pointOf('aim');
-  await finger.move(aim.x, aim.y);
+  finger = await page.touchscreen.touchStart(...Object.values(below(await pointOf('park'))));
+  await finger.move(...Object.values(below(await pointOf('aim'))));
+  assert.equal(await crosshairShown(), true, 'no crosshair over the held finger');
   // Both turrets fire: two beams of each in flight (the desktop's play has one turret).
   const beams = (s) => Number(probe('beams', before, s, BEAMS).split(' ')[0]) >= 4;
-  await waitFor(30, 'water beams between the turret and the finger', beams);
+  await waitFor(30, 'water beams between the turret and the point above the finger', beams);
+  // A second finger on the field, and one on the shop's turret, tapped: the first fires on.
+  for (const other of ['park', 'icon']) {
+    await tapAt(other);
+    await settle(55);
+    assert.ok(!(await gameState()).placing, `the second finger on ${other} clicked`);
+    await waitFor(30, `beams still fired after a tap on ${other}`, beams);
+  }
+  await tapButton('#pause');
+  await waitFor(30, 'the pause sign while a finger fires', pauseShown);
+  await tapButton('#pause');
+  await waitFor(30, 'the pause sign gone while a finger fires', pauseGone);
 });
 
 // The report at the end of a wave: its paper over the middle of the field.
@@ -204,24 +418,74 @@ async function watch(seconds, what, check) {
   }
 }
 
-test('the Restart button on the lost screen brings the title back', async () => {
+// The finger on the field, firing at AT (DRAIN by default): it lands on the field and slides
+// to where it aims there.
+async function fireAtDrain(at = DRAIN) {
+  const f = await page.touchscreen.touchStart(...Object.values(below(await near(600, 600))));
+  await f.move(...Object.values(below(await near(...at))));
+  return f;
+}
+
+// Fires until the game is lost, going on from each wave's report; then Restart, which stands
+// out, brings the title back.
+async function playToLoss(drain) {
   // Every shot takes a unit of pure water from the tower, so two turrets firing without a
   // pause lose the game within a minute of play; or in a later wave, when the grunts of one
   // have all reached the tower or fallen to a beam before.
-  const drain = await near(...DRAIN);
-  await finger.move(drain.x, drain.y);
   while (!lost(await watch(600, 'the lost screen or a report', (s) => lost(s) || reportUp(s)))) {
     // A wave's report: a tap once it has faded in (2 s) goes on, and the finger fires again.
     await finger.end();
     await settle(110);
-    await tapAt('park');
+    await tap(await near(...POINT_PARK));
     await waitFor(30, 'the report gone', shopShown);
-    finger = await page.touchscreen.touchStart(drain.x, drain.y);
+    finger = await fireAtDrain(drain);
   }
   await finger.end();
+  await untilScreen('lost');
+  const restart = await page.$eval('#restart', (b) => getComputedStyle(b).backgroundColor);
+  const pause = await page.$eval('#pause', (b) => getComputedStyle(b).backgroundColor);
+  assert.notEqual(restart, pause, 'Restart looks like the other buttons on the lost screen');
   await tapButton('#restart');
-  const title = await waitFor(30, 'the title screen after Restart', onTitle);
+  return waitFor(30, 'the title screen after Restart', onTitle);
+}
+const POINT_PARK = [600, 668];
+
+test('on a tablet, the Restart button stands out on the lost screen and brings the title back', async () => {
+  await finger.end();
+  finger = await fireAtDrain();
+  const title = await playToLoss();
   sameAsDesktop(title, 'title-again', 'title frame', WHOLE);
+});
+
+// On a phone held sideways the game takes the window's whole height: a finger in the last
+// AIM_ABOVE pixels of the window aims closer to itself (touch.js), down to the field's last row.
+// The turrets stand above that, at the right edge, and fire past it.
+const PHONE_TURRETS = [[960, 440], [960, 510]];
+const PHONE_DRAIN = [1023, 475];
+
+test('on a phone, a touch-only game is played to a loss and restarted', async () => {
+  await resize(844, 390);
+  await tap(await near(512, 568));
+  await waitFor(60, 'playing field with the shop panel', shopShown);
+  for (const [at, left] of [[PHONE_TURRETS[0], '001000'], [PHONE_TURRETS[1], '000000']]) {
+    await tap(await near(992, 172));
+    await until(() => document.documentElement.classList.contains('placing'));
+    const f = await page.touchscreen.touchStart(...Object.values(below(await near(600, 500))));
+    await f.move(...Object.values(below(await near(...at))));
+    await f.end();
+    await waitFor(30, `the counter at ${left}`, (s) => money(s) === left);
+  }
+  finger = await fireAtDrain(PHONE_DRAIN);
+  const view = await page.evaluate(() => innerHeight);
+  const c = await canvasBox();
+  const cross = async () => page.$eval('#crosshair', (e) => e.getBoundingClientRect().toJSON());
+  await finger.move(c.x + c.width / 2, view - 1);
+  const bottom = await cross();
+  assert.ok(Math.abs(bottom.top + bottom.height / 2 - (c.y + c.height - 1)) <= 1,
+    `a finger at the window's bottom aims at ${bottom.top + bottom.height / 2}, not at the field's last row ${c.y + c.height - 1}`);
+  await finger.move(...Object.values(below(await near(...PHONE_DRAIN))));
+  await playToLoss(PHONE_DRAIN);
+  await resize(PLAY.width, PLAY.height);
 });
 
 // WebDriver BiDi's actions have no touch the browser takes back; Chromium's own protocol has.
@@ -229,20 +493,29 @@ test('a touch the browser takes back lets go of the button: the next taps buy a 
   await tapAt('title');
   await waitFor(60, 'playing field with the shop panel', shopShown);
   const cdp = await page.createCDPSession();
-  const park = await pointOf('park');
+  const park = below(await pointOf('park'));
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: park.x, y: park.y, id: 7 }] });
   await settle();
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
   await settle();
   await tapAt('icon');
   await settle();
-  await tapAt('turret');
+  await tap(below(await pointOf('turret')));
   await waitFor(30, 'the counter at 001000', (f) => money(f) === '001000');
 });
 
-test('the End button ends the game and the page says how to play again', async () => {
+test('the End button asks once, then ends the game, and Play again, the only button left, starts anew', async () => {
+  const thanks = () => document.getElementById('status').textContent.includes('Thanks for playing: reload to play again');
   await tapButton('#end');
-  await until(() => document.getElementById('status').textContent.includes('Thanks for playing: reload to play again'));
+  assert.equal(await textOf('#end'), 'End this game?');
+  await settle(10);
+  assert.equal(await page.evaluate(thanks), false, 'one tap on End ended the game');
+  await tapButton('#end');
+  await until(thanks);
+  const buttons = await page.$$eval('#buttons button', (all) => all.filter((b) => b.getClientRects().length).map((b) => b.textContent));
+  assert.deepEqual(buttons, ['Play again']);
+  await Promise.all([page.waitForNavigation(), tapButton('#again')]);
+  await shown('#cover', 120);
 });
 
 test('no uncaught exception and no console error', () => {
