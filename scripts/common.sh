@@ -14,11 +14,12 @@ BUILD_PACKAGES=(
 # What the test pass needs on top: GoogleTest, a virtual X server, input and screenshots,
 # the sanitizer runtime, the fuzzer, the desktop-file validators, the manual page reader,
 # the second SDL 1.2 runtime (sdl12-compat, beside the classic one) that every test also runs on,
-# the layout check, and libpng's headers for Windows' picture reader built for this machine.
+# the layout check, libpng's headers for Windows' picture reader built for this machine, and
+# diffoscope, which shows where two builds that should be the same differ.
 TEST_PACKAGES=(
   libgtest-dev xvfb xauth x11-utils xdotool imagemagick
   clang libclang-rt-14-dev desktop-file-utils appstream man-db libsdl1.2-compat
-  git clang-format-14 libpng-dev
+  git clang-format-14 libpng-dev diffoscope-minimal
 )
 
 # What scripts/package needs on top of the build packages to make and check the .deb.

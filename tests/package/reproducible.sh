@@ -2,8 +2,9 @@
 # Builds the Debian package twice with scripts/package (the tests have run already: nocheck)
 # and checks that both builds hold the same files with the same contents: the same
 # `dpkg-deb -c` listing (names, modes, owners, sizes, times), the same control fields, and
-# the same checksum for every file. Lintian's remarks on the second are shown; the second
-# build is left in dist/.
+# the same checksum for every file; and that the two .deb files are the same bytes, as
+# Debian's reproducible-builds checks want them, with diffoscope's account where they are
+# not. Lintian's remarks on the second are shown; the second build is left in dist/.
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 export DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}"
@@ -30,6 +31,7 @@ for part in list control sums; do
 done
 [ "$(wc -l <"$WORK/second.sums")" -ge 40 ] || fail "only $(wc -l <"$WORK/second.sums") files in the package"
 grep '^[EWI]: ' "$WORK/second.log"
-same=$(cmp -s "$WORK/first.deb" "$WORK/second.deb" && echo "byte for byte" || echo "in content")
+cmp -s "$WORK/first.deb" "$WORK/second.deb" ||
+    { diffoscope --text - "$WORK/first.deb" "$WORK/second.deb" | head -n 60; fail "the two .deb files differ"; }
 echo "two builds of $(basename "$deb"): same listing, control fields and $(wc -l <"$WORK/second.sums")" \
-     "file checksums; the two .deb files are the same $same"
+     "file checksums; the two .deb files are the same byte for byte"
