@@ -230,12 +230,17 @@ test('a rebuilt page with one changed file replaces the cached one after the off
   assert.deepEqual(problems, []);
 });
 
-// A rebuild: the page's files written again, changed or not, and the worker stamped again, as
-// scripts/web does.
+// A rebuild: the page's code written again, changed or not, and the worker stamped again, as
+// scripts/web does, an hour after the last (HTTP's dates count whole seconds, and a test's
+// rebuilds come within one).
+let rebuilds = 0;
 function rebuild(served, change) {
   const code = path.join(served.dir, 'quolt-defense.js');
   writeFileSync(code, Buffer.concat([readFileSync(code), Buffer.from(change)]));
   execFileSync('/usr/bin/python3', [path.join(root, 'web/stamp-worker.py'), served.dir]);
+  rebuilds += 1;
+  const later = new Date(Date.now() - 7 * 86400e3 + rebuilds * 3600e3);
+  for (const name of ['quolt-defense.js', 'sw.js']) utimesSync(path.join(served.dir, name), later, later);
 }
 
 test('served with dates, a rebuild with no change offers nothing, and one with a change offers the new version', async () => {
