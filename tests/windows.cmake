@@ -12,3 +12,9 @@ add_test(NAME windows.pictures
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/pictures.sh $<TARGET_FILE:picture_digest_desktop>
     $<TARGET_FILE:picture_digest_windows> ${CMAKE_BINARY_DIR}/Assets/img ${CMAKE_CURRENT_BINARY_DIR}/windows-pictures)
 set_tests_properties(windows.pictures PROPERTIES LABELS unit)
+# The libraries' sources: the newest version the index offers, through scripts/windows's own
+# lookup, against a private index.
+add_test(NAME windows.newest_source
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/newest-source.sh ${CMAKE_SOURCE_DIR}
+          ${CMAKE_CURRENT_BINARY_DIR}/windows-newest-source)
+set_tests_properties(windows.newest_source PROPERTIES LABELS unit)

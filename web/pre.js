@@ -58,6 +58,19 @@
   // The game's own reasons not to start (web/PlatformStartUp.cpp) cover the canvas too.
   Module.onRefusal = fail;
 
+  // The code knows its own data file by its SHA-256 (web/stamp-data.py): a data file of
+  // another build, met while a new build goes up on the server, is refused rather than
+  // unpacked at the wrong offsets. Plain HTTP on the network has no digest to check it with.
+  Module.checkData = function(data, id) {
+    if (!window.crypto || !crypto.subtle) return;
+    addRunDependency('data-check');
+    crypto.subtle.digest('SHA-256', data).then(function(digest) {
+      var hex = Array.from(new Uint8Array(digest), function(b) { return b.toString(16).padStart(2, '0'); }).join('');
+      if (hex.slice(0, 32) === id.replace(/-/g, '')) removeRunDependency('data-check');
+      else fail('This page and its pictures and sounds come from two versions of the game. Reload to play the new version.');
+    });
+  };
+
   Module.onAbort = function(what) {
     fail('The game stopped with an error (' + what + '). Reload the page to try again.');
   };

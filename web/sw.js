@@ -10,13 +10,27 @@ async function sha256(bytes) {
   return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
+// The address the page was opened at, which the browser keeps its copy of the page under: the
+// folder itself, or its index.html, with whatever query.
+async function pageAddress() {
+  const scope = new URL(self.registration.scope);
+  for (const client of await self.clients.matchAll({ type: 'window', includeUncontrolled: true })) {
+    const url = new URL(client.url);
+    url.hash = '';
+    if (url.origin === scope.origin && (url.pathname === scope.pathname || url.pathname === `${scope.pathname}index.html`)) return url.href;
+  }
+  return 'index.html';
+}
+
 // Whole or not at all: every file is fetched and checked against its hash before the first
 // one is stored. 'no-cache' asks the server whether the browser's copy is still current, so
-// the data file the page has just loaded is not downloaded again, and a stale copy is not kept.
+// the page and the data file the player has just loaded are not downloaded again, and a stale
+// copy is not kept.
 async function fill() {
+  const page = await pageAddress();
   const results = await Promise.allSettled(
     Object.keys(FILES).map(async (name) => {
-      const response = await fetch(name, { cache: 'no-cache' });
+      const response = await fetch(name === 'index.html' ? page : name, { cache: 'no-cache' });
       if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
       const body = await response.arrayBuffer();
       if ((await sha256(body)) !== FILES[name]) throw new Error(`${name} is not the one of build ${BUILD}`);

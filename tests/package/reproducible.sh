@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Debian package twice with scripts/package (the tests have run already: nocheck)
+# Builds the Debian package twice with scripts/package (the tests have run already: nocheck),
+# or once when given another build of the same commit (scripts/release's, from another folder),
 # and checks that both builds hold the same files with the same contents: the same
 # `dpkg-deb -c` listing (names, modes, owners, sizes, times), the same control fields, and
-# the same checksum for every file. Lintian's remarks on the second are shown; the second
-# build is left in dist/.
+# the same checksum for every file; and that the two .deb files are the same bytes, as
+# Debian's reproducible-builds checks want them, with diffoscope's account where they are
+# not. Lintian's remarks on the last build are shown; that build is left in dist/.
+#   reproducible.sh [OTHER_DEB]
 set -uo pipefail
+OTHER=${1:-}
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 export DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}"
 WORK=$(mktemp -d)
@@ -19,7 +23,13 @@ describe() {
     (cd "$2.tree" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$2.sums"
 }
 
-for run in first second; do
+if [ -n "$OTHER" ]; then
+    cp "$OTHER" "$WORK/first.deb" && describe "$OTHER" "$WORK/first" || fail "cannot read $OTHER"
+    runs=second
+else
+    runs="first second"
+fi
+for run in $runs; do
     "$ROOT/scripts/package" >"$WORK/$run.log" 2>&1 || { tail -n 30 "$WORK/$run.log"; fail "the $run package build failed"; }
     deb=$(sed -n 's/^Built //p' "$WORK/$run.log")
     [ -s "$deb" ] || fail "the $run build named no package"
@@ -30,6 +40,7 @@ for part in list control sums; do
 done
 [ "$(wc -l <"$WORK/second.sums")" -ge 40 ] || fail "only $(wc -l <"$WORK/second.sums") files in the package"
 grep '^[EWI]: ' "$WORK/second.log"
-same=$(cmp -s "$WORK/first.deb" "$WORK/second.deb" && echo "byte for byte" || echo "in content")
-echo "two builds of $(basename "$deb"): same listing, control fields and $(wc -l <"$WORK/second.sums")" \
-     "file checksums; the two .deb files are the same $same"
+cmp -s "$WORK/first.deb" "$WORK/second.deb" ||
+    { diffoscope --text - "$WORK/first.deb" "$WORK/second.deb" | head -n 60; fail "the two .deb files differ"; }
+echo "two builds of $(basename "$deb")${OTHER:+ (one of them $OTHER)}: same listing, control fields and $(wc -l <"$WORK/second.sums")" \
+     "file checksums; the two .deb files are the same byte for byte"

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
@@ -29,9 +29,12 @@ const servers = [];
 // The page's files, as the service worker lists them.
 const filesOf = (dir) => Object.keys(JSON.parse(/^const FILES = (\{[^}]*\});$/m.exec(readFileSync(path.join(dir, 'sw.js'), 'utf8'))[1]));
 
-// A copy of the served page in a folder of its own, served on 127.0.0.1 with validators (so
-// that the browser's cache asks before using a copy), every answer logged: [file, status].
-async function serveCopy() {
+// A copy of the served page in a folder of its own, served on 127.0.0.1 with validators, every
+// answer logged: [file, status]. By default an ETag, which the browser's cache asks about before
+// it uses a copy; with dates, each file's Last-Modified (a week ago for the copied files) and no
+// ETag, as scripts/web --serve answers, which lets the browser take its copy as current for
+// hours without asking.
+async function serveCopy({ dates = false } = {}) {
   const dir = mkdtempSync(path.join(os.tmpdir(), 'quolt-offline-'));
   const worker = await (await fetch(new URL('sw.js', PAGE_URL))).text();
   writeFileSync(path.join(dir, 'sw.js'), worker);
@@ -40,6 +43,8 @@ async function serveCopy() {
     assert.ok(response.ok, `${name}: HTTP ${response.status}`);
     writeFileSync(path.join(dir, name), Buffer.from(await response.arrayBuffer()));
   }
+  const weekAgo = new Date(Date.now() - 7 * 86400e3);
+  for (const name of ['sw.js', ...filesOf(dir)]) utimesSync(path.join(dir, name), weekAgo, weekAgo);
   const log = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://host').pathname).slice(1) || 'index.html';
@@ -52,10 +57,20 @@ async function serveCopy() {
       response.writeHead(404).end();
       return;
     }
-    const etag = `"${sha256(body)}"`;
-    const status = request.headers['if-none-match'] === etag ? 304 : 200;
+    const type = { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream' };
+    let status, validator;
+    if (dates) {
+      const modified = new Date(Math.floor(statSync(path.join(dir, name)).mtimeMs / 1000) * 1000);
+      const since = Date.parse(request.headers['if-modified-since'] || '');
+      status = since >= modified.getTime() ? 304 : 200;
+      validator = { 'Last-Modified': modified.toUTCString() };
+    } else {
+      const etag = `"${sha256(body)}"`;
+      status = request.headers['if-none-match'] === etag ? 304 : 200;
+      validator = { ETag: etag };
+    }
     log.push([name, status]);
-    response.writeHead(status, { ETag: etag, 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream' });
+    response.writeHead(status, { ...validator, ...type });
     response.end(status === 200 ? body : undefined);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -148,6 +163,8 @@ test('the page installs: its manifest names the game, landscape, a theme colour 
     ['512x512', '512x512', 'image/png'],
   ]);
   await activated();
+  // The build just installed is the one being played: nothing to offer.
+  assert.equal(await page.$eval('#update', (e) => e.hidden), true, 'a first visit offered its own build as a new version');
   // Only Chromium judges installability; Firefox installs no web apps on the desktop, so it
   // checks the manifest's content above only.
   if (ENGINE === 'chromium') {
@@ -160,6 +177,7 @@ test('after one visit, with the server gone, the page reloads to the title and a
   // Registered once the data was in, the worker found it in the browser's cache.
   assert.equal(await page.evaluate(() => globalThis.dataInAtRegister), true, 'the worker was registered before the data was in');
   assert.equal(sent(first, DATA), 1, `the data file was sent ${sent(first, DATA)} times: ${answers(first)}`);
+  assert.equal(sent(first, 'index.html'), 1, `the page was sent ${sent(first, 'index.html')} times: ${answers(first)}`);
   assert.deepEqual(await cacheNames(), [`quolt-defense-${/^const BUILD = "(\w+)";$/m.exec(readFileSync(path.join(first.dir, 'sw.js'), 'utf8'))[1]}`]);
   await first.stop();
   // The query, which the page reads, is no part of the cached file's name.
@@ -210,6 +228,60 @@ test('a rebuilt page with one changed file replaces the cached one after the off
   // The worker asked the server about the data file again, which had not changed.
   assert.equal(sent(served, DATA), 1, `the data file was sent ${sent(served, DATA)} times: ${answers(served)}`);
   assert.deepEqual(problems, []);
+});
+
+// A rebuild: the page's code written again, changed or not, and the worker stamped again, as
+// scripts/web does, an hour after the last (HTTP's dates count whole seconds, and a test's
+// rebuilds come within one).
+let rebuilds = 0;
+function rebuild(served, change) {
+  const code = path.join(served.dir, 'quolt-defense.js');
+  writeFileSync(code, Buffer.concat([readFileSync(code), Buffer.from(change)]));
+  execFileSync('/usr/bin/python3', [path.join(root, 'web/stamp-worker.py'), served.dir]);
+  rebuilds += 1;
+  const later = new Date(Date.now() - 7 * 86400e3 + rebuilds * 3600e3);
+  for (const name of ['quolt-defense.js', 'sw.js']) utimesSync(path.join(served.dir, name), later, later);
+}
+
+test('served with dates, a rebuild with no change offers nothing, and one with a change offers the new version', async () => {
+  await page.close();
+  const served = await serveCopy({ dates: true });
+  await openPage({ url: served.url });
+  await activated();
+  const [old] = await cacheNames();
+
+  rebuild(served, '');
+  const asked = served.log.length;
+  await page.reload();
+  // The page has asked for the worker again, and the browser found it the same.
+  await poll(60, 'the page asking for its worker', () => served.log.slice(asked).some(([n]) => n === 'sw.js'));
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+  const registration = await page.evaluate(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    return { installing: !!r.installing, waiting: !!r.waiting };
+  });
+  assert.deepEqual(registration, { installing: false, waiting: false }, 'the same build was installed again');
+  assert.equal(await page.$eval('#update', (e) => e.hidden), true, 'the same build was offered as a new version');
+  assert.deepEqual(await cacheNames(), [old]);
+
+  // The browser's own copies of the old files are still current by their dates: the worker
+  // must ask the server, or it meets the old code and refuses the new build.
+  rebuild(served, '\nglobalThis.rebuiltPage = true;\n');
+  await page.reload();
+  await shown('#update', 120);
+  assert.match(await textOf('#update'), /A new version of the game is ready/);
+});
+
+test('a page whose data file comes from another build refuses it and asks for a reload', async () => {
+  await page.close();
+  const served = await serveCopy();
+  const data = path.join(served.dir, DATA);
+  const other = readFileSync(data);
+  other[other.length >> 1] ^= 1;
+  writeFileSync(data, other);
+  await openPage({ url: served.url });
+  await until(() => /Reload to play the new version/.test(document.getElementById('status').textContent), undefined, 120);
+  assert.match(await textOf('#cover'), /Reload to play the new version/);
 });
 
 // Needs a network namespace (unshare -rn); the server is the same for every engine.
