@@ -12,8 +12,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 import {
-  ENGINE, PAGE_URL, WHOLE, clickAt, close, onTitle, openPage, page, problems, sameAsDesktop, shopShown, shown, textOf,
-  until, waitFor,
+  ENGINE, PAGE_URL, WHOLE, clickAt, close, onTitle, openPage, page, pageFor, problems, sameAsDesktop, shopShown, shown,
+  textOf, until, waitFor,
 } from './lib.mjs';
 
 const here = path.dirname(new globalThis.URL(import.meta.url).pathname);
@@ -46,7 +46,7 @@ async function serveCopy() {
     let body;
     try {
       if (name.includes('/')) throw new Error('outside the page');
-      body = readFileSync(path.join(dir, name));
+      body = pageFor(request, readFileSync(path.join(dir, name)));
     } catch {
       log.push([name, 404]);
       response.writeHead(404).end();
@@ -71,6 +71,10 @@ async function serveCopy() {
   return served;
 }
 const sent = (served, name) => served.log.filter(([n, status]) => n === name && status === 200).length;
+// How often a file is sent where the browser keeps copies: once. WebKitGTK's automation
+// session keeps no HTTP cache, so there every load of the page and every fill of a worker's
+// cache downloads it whole: the count of those.
+const once = (downloads) => (ENGINE === 'webkit' ? downloads : 1);
 const answers = (served) => served.log.map(([n, status]) => `${n} ${status}`).join(', ');
 
 // Waits until check() holds, in the test.
@@ -159,7 +163,7 @@ test('the page installs: its manifest names the game, landscape, a theme colour 
 test('after one visit, with the server gone, the page reloads to the title and a click leaves it', async () => {
   // Registered once the data was in, the worker found it in the browser's cache.
   assert.equal(await page.evaluate(() => globalThis.dataInAtRegister), true, 'the worker was registered before the data was in');
-  assert.equal(sent(first, DATA), 1, `the data file was sent ${sent(first, DATA)} times: ${answers(first)}`);
+  assert.equal(sent(first, DATA), once(2), `the data file was sent ${sent(first, DATA)} times: ${answers(first)}`);
   assert.deepEqual(await cacheNames(), [`quolt-defense-${/^const BUILD = "(\w+)";$/m.exec(readFileSync(path.join(first.dir, 'sw.js'), 'utf8'))[1]}`]);
   await first.stop();
   // The query, which the page reads, is no part of the cached file's name.
@@ -208,7 +212,9 @@ test('a rebuilt page with one changed file replaces the cached one after the off
   assert.deepEqual(await hashesInPage(Object.keys(want)), want);
   await playTitle('after the update');
   // The worker asked the server about the data file again, which had not changed.
-  assert.equal(sent(served, DATA), 1, `the data file was sent ${sent(served, DATA)} times: ${answers(served)}`);
+  // In WebKit: the page's load, and the fills of the first worker, of the one refused and of
+  // the rebuilt one's.
+  assert.equal(sent(served, DATA), once(4), `the data file was sent ${sent(served, DATA)} times: ${answers(served)}`);
   assert.deepEqual(problems, []);
 });
 
