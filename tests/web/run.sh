@@ -11,7 +11,8 @@
 #   == web: webkit: 27 passed, 0 failed, 7 skipped
 # Exits non-zero if any run failed.
 #   tests/web/run.sh BUILD        (a configured and built tree, e.g. build)
-# QUOLT_WEB_ENGINES picks engines (default "chromium firefox webkit").
+# QUOLT_WEB_ENGINES picks engines (default "chromium firefox webkit"); QUOLT_WEB_REPEAT runs
+# every file that many times (1), for scripts/stress.
 # Frames of the desktop and of each engine's run are kept in BUILD/web-test for a look after
 # a run.
 set -uo pipefail
@@ -57,15 +58,17 @@ cd "$here" || exit 1
 jobs=${QUOLT_JOBS:-$(nproc)}
 case $jobs in '' | *[!0-9]* | 0*) echo "QUOLT_JOBS must be a whole number of jobs from 1 up, not '$jobs'" >&2; exit 2 ;; esac
 read -r -a engines <<<"${QUOLT_WEB_ENGINES:-chromium firefox webkit}"
+repeat=${QUOLT_WEB_REPEAT:-1}
 # The longest files first, so that the pool does not end waiting on one of them.
-files=(same-game.test.mjs touch.test.mjs page.test.mjs offline.test.mjs guards.test.mjs ground.test.mjs)
-for f in ./*.test.mjs; do
-    [[ " ${files[*]} " == *" ${f#./} "* ]] || files+=("${f#./}")
+files=()
+for f in same-game.test.mjs touch.test.mjs page.test.mjs offline.test.mjs *.test.mjs; do
+    [ -f "$f" ] && [[ " ${files[*]} " != *" $f "* ]] && files+=("$f")
 done
 
-# One file in one engine: its TAP in $work/tap/ENGINE/FILE.tap, its seconds in FILE.s.
+# One run N of a file in one engine: its TAP in $work/tap/ENGINE/FILE.N.tap, its exit status
+# in FILE.N.rc, its seconds in FILE.N.s.
 run_file() {
-    local engine=$1 file=$2 out=$work/tap/$1/$2 start=$SECONDS
+    local engine=$1 file=$2 out=$work/tap/$1/$2.$3 start=$SECONDS
     QUOLT_BROWSER=$engine QUOLT_WEB_URL=$url QUOLT_DESKTOP_SHOTS="$desktops" QUOLT_WEB_SHOTS="$work/page/$engine" \
         PROBE="$build/tests/shotprobe" ASSETS="$build/Assets" \
         node --test --test-reporter=tap "./$file" >"$out.tap" 2>&1
@@ -75,18 +78,23 @@ run_file() {
 for engine in "${engines[@]}"; do mkdir -p "$work/tap/$engine"; done
 echo "== web: the page at $url in ${engines[*]}, $jobs files at a time"
 SECONDS=0
+# Starts a file's run (run_file's arguments) once fewer than $jobs are going.
 running=()
-for file in "${files[@]}"; do
-    for engine in "${engines[@]}"; do
-        for ((;;)); do
-            alive=()
-            for pid in "${running[@]}"; do kill -0 "$pid" 2>/dev/null && alive+=("$pid"); done
-            running=("${alive[@]}")
-            [ ${#running[@]} -lt "$jobs" ] && break
-            wait -n "${running[@]}"
-        done
-        run_file "$engine" "$file" &
-        running+=($!)
+start() {
+    local alive pid
+    for ((;;)); do
+        alive=()
+        for pid in "${running[@]}"; do kill -0 "$pid" 2>/dev/null && alive+=("$pid"); done
+        running=("${alive[@]}")
+        [ ${#running[@]} -lt "$jobs" ] && break
+        wait -n "${running[@]}"
+    done
+    run_file "$@" &
+    running+=($!)
+}
+for n in $(seq 1 "$repeat"); do
+    for file in "${files[@]}"; do
+        for engine in "${engines[@]}"; do start "$engine" "$file" "$n"; done
     done
 done
 wait "${running[@]}"
@@ -96,8 +104,8 @@ status=0
 for engine in "${engines[@]}"; do
     echo "== web: the page in headless $engine"
     pass=0 fail=0 skip=0 busy=0 skipped=()
-    for file in "${files[@]}"; do
-        out=$work/tap/$engine/$file
+    for run in $(seq 1 "$repeat"); do for file in "${files[@]}"; do
+        out=$work/tap/$engine/$file.$run
         cat "$out.tap"
         # Node's closing counts: "# pass 11", "# fail 0", "# skipped 1"; a file without
         # them, or whose runner failed, counts as one failure.
@@ -108,7 +116,7 @@ for engine in "${engines[@]}"; do
         pass=$((pass + p)) fail=$((fail + f)) skip=$((skip + k)) busy=$((busy + $(cat "$out.s")))
         # "ok 3 - name # SKIP why", at any depth.
         while IFS= read -r line; do skipped+=("$file: $line"); done < <(sed -n 's/^ *ok [0-9]* - \(.*\) # SKIP \(.*\)$/\1 (\2)/p' "$out.tap")
-    done
+    done; done
     for s in "${skipped[@]}"; do echo "== web: skipped in $engine: $s"; done
     echo "== web: $engine: $pass passed, $fail failed, $skip skipped"
     echo "== web: $engine took $busy s of file runs"
