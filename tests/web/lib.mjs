@@ -177,7 +177,7 @@ async function freePort() {
 // the scripts of pageFor in each page navigated to, notes every answer of 400 and more for
 // the open pages, and takes the problems the pages report (/problem).
 let collector;
-let proxyPages = [];
+const openPages = () => (ENGINE === 'webkit' && browser?.pages) || [];
 async function servedThrough(upstream) {
   const server = http.createServer((request, response) => {
     if (request.url === '/problem') {
@@ -187,14 +187,14 @@ async function servedThrough(upstream) {
         response.writeHead(204, { 'Access-Control-Allow-Origin': '*' }).end();
         try {
           const { kind, text, url } = JSON.parse(body);
-          for (const p of proxyPages) p.emit(kind, text, url);
+          for (const p of openPages()) p.emit(kind, text, url);
         } catch {}
       });
       return;
     }
     const target = new URL(request.url, upstream);
     const forward = http.request(target, { method: request.method, headers: { ...request.headers, host: target.host } }, (answer) => {
-      if (answer.statusCode >= 400) for (const p of proxyPages) p.emit('response', answer.statusCode, target.href);
+      if (answer.statusCode >= 400) for (const p of openPages()) p.emit('response', answer.statusCode, target.href);
       const chunks = [];
       answer.on('data', (c) => chunks.push(c));
       answer.on('end', () => {
@@ -279,7 +279,7 @@ class WebKitBrowser {
 
   async send(method, where, body, seconds, about) {
     if (this.ended) throw new Error(this.ended);
-    const what = `${method} ${where}${about && ` (${about.slice(0, 200).replace(/\s+/g, ' ')})`}`;
+    const what = `${method} ${where.replace('/session/$', '')}${about && ` (${about.slice(0, 200).replace(/\s+/g, ' ')})`}`;
     let answer;
     try {
       const response = await fetch(`${this.base}${where.replace('$', this.session)}`, {
@@ -323,7 +323,6 @@ class WebKitBrowser {
     if (idle) this.pages.splice(this.pages.indexOf(idle), 1);
     const page = new WebKitPage(this, handle);
     this.pages.push(page);
-    proxyPages = this.pages;
     return page;
   }
 
@@ -451,8 +450,10 @@ class WebKitPage {
     };
     const want = hidden ? ['none', 'hidden'] : visible ? ['shown'] : ['shown', 'hidden'];
     await this.waitForFunction(`(s) => ${JSON.stringify(want)}.includes((${state})(s))`, { timeout }, selector)
-      .catch((e) => {
-        if (e.name === 'TimeoutError') e.message = `waiting for ${selector} to be ${want.join(' or ')} failed: ${timeout} ms exceeded`;
+      .catch(async (e) => {
+        if (e.name !== 'TimeoutError') throw e;
+        const text = await this.evaluate((s) => document.querySelector(s)?.innerText.slice(0, 200), selector).catch(() => undefined);
+        e.message = `waiting for ${selector} to be ${want.join(' or ')} failed: ${timeout} ms exceeded${text ? ` (it says "${text.trim()}")` : ''}`;
         throw e;
       });
     return hidden ? null : this.element(selector);

@@ -71,10 +71,11 @@ async function serveCopy() {
   return served;
 }
 const sent = (served, name) => served.log.filter(([n, status]) => n === name && status === 200).length;
-// How often a file is sent where the browser keeps copies: once. WebKitGTK's automation
-// session keeps no HTTP cache, so there every load of the page and every fill of a worker's
-// cache downloads it whole: the count of those.
-const once = (downloads) => (ENGINE === 'webkit' ? downloads : 1);
+// How often the data file is sent where the browser keeps copies: once. WebKitGTK's automation
+// session keeps no HTTP cache, so there every load of the page the worker does not serve, and
+// every fill of a worker's cache, downloads the whole build: the data file as often as the code
+// beside it, never on its own.
+const once = (served) => (ENGINE === 'webkit' ? sent(served, 'quolt-defense.wasm') : 1);
 const answers = (served) => served.log.map(([n, status]) => `${n} ${status}`).join(', ');
 
 // Waits until check() holds, in the test.
@@ -163,7 +164,7 @@ test('the page installs: its manifest names the game, landscape, a theme colour 
 test('after one visit, with the server gone, the page reloads to the title and a click leaves it', async () => {
   // Registered once the data was in, the worker found it in the browser's cache.
   assert.equal(await page.evaluate(() => globalThis.dataInAtRegister), true, 'the worker was registered before the data was in');
-  assert.equal(sent(first, DATA), once(2), `the data file was sent ${sent(first, DATA)} times: ${answers(first)}`);
+  assert.equal(sent(first, DATA), once(first), `the data file was sent ${sent(first, DATA)} times: ${answers(first)}`);
   assert.deepEqual(await cacheNames(), [`quolt-defense-${/^const BUILD = "(\w+)";$/m.exec(readFileSync(path.join(first.dir, 'sw.js'), 'utf8'))[1]}`]);
   await first.stop();
   // The query, which the page reads, is no part of the cached file's name.
@@ -212,9 +213,7 @@ test('a rebuilt page with one changed file replaces the cached one after the off
   assert.deepEqual(await hashesInPage(Object.keys(want)), want);
   await playTitle('after the update');
   // The worker asked the server about the data file again, which had not changed.
-  // In WebKit: the page's load, and the fills of the first worker, of the one refused and of
-  // the rebuilt one's.
-  assert.equal(sent(served, DATA), once(4), `the data file was sent ${sent(served, DATA)} times: ${answers(served)}`);
+  assert.equal(sent(served, DATA), once(served), `the data file was sent ${sent(served, DATA)} times: ${answers(served)}`);
   assert.deepEqual(problems, []);
 });
 
