@@ -20,12 +20,11 @@ var LibraryQuoltMixer = {
   $QuoltMixer: {
     open: false,
     spec: null,  // what Mix_OpenAudio asked: frequency, format, channels, chunk size
-    sounds: [null],  // by handle (0 is no sound): its file, its decoded buffer, the music started on it
+    sounds: [null],  // by handle (0 is no sound): its file and, once decoded, its buffer
     channels: [],  // its gain node and volume, and the source playing on it
-    // The one music: its gain node and volume, the track asked for, its source, its fade.
     // The one music: its gain node and volume; the track asked for, and its start and fade
-    // while it waits for its buffer; its source, when it started, its fade.
-    music: {gain: null, volume: 128, sound: 0, loops: 0, asked: null, source: null, started: 0, fade: null},
+    // while it waits for its buffer; its source and its fade.
+    music: {gain: null, volume: 128, sound: 0, loops: 0, asked: null, source: null, fade: null},
 
     listen: function() {
       ['mousedown', 'touchend', 'keydown'].forEach(function(type) {
@@ -132,7 +131,6 @@ var LibraryQuoltMixer = {
         music.sound = 0;
       };
       music.source = source;
-      music.started = now;
       music.asked = null;
       // SDL_mixer counts its fade in steps of one audio callback (chunk frames at the mixer's
       // rate): each sets the volume to volume * step / steps, in whole volume levels, with
@@ -197,8 +195,8 @@ var LibraryQuoltMixer = {
           var music = QuoltMixer.music;
           var source = music.source;
           if (!source) return {volume: gain(music.gain), sound: null};
-          return {volume: gain(music.gain), sound: QuoltMixer.fileOf(source.buffer), started: music.started,
-                  loop: source.loop, loopStart: source.loopStart, loopEnd: source.loopEnd, duration: source.buffer.duration};
+          return {volume: gain(music.gain), sound: QuoltMixer.fileOf(source.buffer), loop: source.loop,
+                  loopStart: source.loopStart, loopEnd: source.loopEnd};
         },
         chunk: function(file) {
           for (var i = 1; i < sounds.length; ++i) if (sounds[i] && sounds[i].file === file) return i;

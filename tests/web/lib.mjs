@@ -727,3 +727,29 @@ export async function press(key) {
 export const shown = (selector, seconds = 30) => page.waitForSelector(selector, { visible: true, timeout: seconds * 1000 });
 export const hidden = (selector, seconds = 30) => page.waitForSelector(selector, { hidden: true, timeout: seconds * 1000 });
 export const textOf = (selector) => page.$eval(selector, (e) => e.innerText);
+
+// The page's sound. mixer(what, arg) reads the page mixer's view of its audio graph
+// (Module.mixer of web/library_mixer.js): 'state', 'channels', 'music', 'chunk' (a sound's
+// handle by its file). refuseSound(on) holds the page's sound back as a browser's autoplay
+// policy does: while on, its audio context is suspended and refuses to resume, and one made
+// meanwhile starts suspended; off, the next click, touch or key may resume it.
+export const mixer = (what, arg) => page.evaluate((w, a) => Module.mixer[w](a), what, arg);
+export const refuseSound = (on) =>
+  page.evaluate((refused) => {
+    const refusable = (context) => {
+      const resume = context.resume.bind(context);
+      context.resume = () => (window.soundRefused ? Promise.reject(new DOMException('refused by the test', 'NotAllowedError')) : resume());
+      return context;
+    };
+    if (window.soundRefused === undefined) {
+      const Native = window.AudioContext;
+      window.AudioContext = function (...args) {
+        const context = refusable(new Native(...args));
+        if (window.soundRefused) context.suspend();
+        return context;
+      };
+      if (SDL.audioContext) refusable(SDL.audioContext);
+    }
+    window.soundRefused = refused;
+    if (refused && SDL.audioContext) return SDL.audioContext.suspend();
+  }, on);

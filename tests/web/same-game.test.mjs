@@ -1,19 +1,24 @@
 // The page plays as the desktop game does, beyond its frames: the main loop's pacing rule, the
-// music's start and fade-in, no key repeat, the held button outside the canvas, sound that
-// fails without ending the game, the dithering shim, and the page around the canvas (its
+// start within 2 s of the cover's click, the sound mixed as SDL_mixer mixes it (its channels,
+// volumes, looped music and fade-in), no key repeat, the held button outside the canvas, sound
+// held back without ending the game, the dithering shim, and the page around the canvas (its
 // loading bar and margins at every window size, and the advice when it is opened from a file).
 // Run by run.sh, once in each engine.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  browser, canvasBox, clickAt, close, frame, mouseDown, mouseUp, moveTo, onTitle, openPage, page, pauseGone,
-  pauseShown, problems, settle, shopShown, until, waitFor,
+  browser, canvasBox, clickAt, close, frame, mixer, mouseDown, mouseUp, moveTo, onTitle, openPage, page, pauseGone,
+  pauseShown, press, problems, refuseSound, settle, shopShown, until, waitFor,
 } from './lib.mjs';
 
 // Runs in the page before its scripts: records each frame's reading (the page tells it) and each
 // time the page asks the browser to start a frame (after a frame, for the rule's wait; past it,
-// again shortly while the last frame is not drawn yet), every play() of a sound (refused while
-// window.refusePlays is set, as a strict autoplay policy refuses it) and every volume set.
+// again shortly while the last frame is not drawn yet), every sound source started with when
+// and where in its buffer, every connection between audio nodes, the first
+// mouse button pressed (the cover's click), and every media element made; the media's
+// canplaythrough is never heard, as WebKit never fires it. window.gainTo(node) is the gain
+// from NODE to the speakers, through the gain nodes it is connected to (NaN if it branches or
+// never reaches them).
 function recorder() {
   window.paced = [];
   window.Module = { onFramePaced: (reading) => window.paced.push(['reading', reading]) };
@@ -28,38 +33,58 @@ function recorder() {
     return post.apply(this, args);
   };
   window.sounds = [];
-  window.refusePlays = false;
-  const play = HTMLMediaElement.prototype.play;
-  HTMLMediaElement.prototype.play = function () {
-    const refused = window.refusePlays;
-    window.sounds.push({ play: this.src, at: this.currentTime, refused });
-    if (refused) return Promise.reject(new DOMException('refused by the test', 'NotAllowedError'));
-    return play.call(this);
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (when, offset) {
+    window.sounds.push({ source: this, when, at: offset || 0 });
+    return start.apply(this, arguments);
   };
-  const volume = Object.getOwnPropertyDescriptor(HTMLMediaElement.prototype, 'volume');
-  Object.defineProperty(HTMLMediaElement.prototype, 'volume', {
-    get: volume.get,
-    set(v) {
-      window.sounds.push({ volume: v, track: this.src, at: this.currentTime });
-      volume.set.call(this, v);
-    },
-  });
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (to, ...rest) {
+    (this.connectedTo ??= []).push(to);
+    return connect.call(this, to, ...rest);
+  };
+  window.gainTo = (node) => {
+    let gain = 1;
+    for (; node.connectedTo; node = node.connectedTo[0]) {
+      if (node.connectedTo.length !== 1) return NaN;
+      if (node instanceof GainNode) gain *= node.gain.value;
+    }
+    return node === node.context.destination ? gain : NaN;
+  };
+  window.pressed = null;
+  document.addEventListener('mousedown', () => (window.pressed ??= performance.now()), true);
+  window.media = 0;
+  const Audio = window.Audio;
+  window.Audio = function (...args) {
+    ++window.media;
+    return new Audio(...args);
+  };
+  const create = Document.prototype.createElement;
+  Document.prototype.createElement = function (name, ...rest) {
+    if (/^(audio|video)$/i.test(name)) ++window.media;
+    return create.call(this, name, ...rest);
+  };
+  const listen = EventTarget.prototype.addEventListener;
+  EventTarget.prototype.addEventListener = function (type, ...rest) {
+    if (type !== 'canplaythrough') return listen.call(this, type, ...rest);
+  };
 }
 
 before(() => openPage({ init: recorder }));
 after(() => close());
 
-const MUSIC = '/Assets/music/Gladiators_Dubstep_RMX_v1.mp3';
-const STREAM = '/Assets/sfx/WaterStream.wav';
-const MUSIC_VOLUME = 12 / 128; // Mix_VolumeMusic at the title screen
-const FADE_S = 3;
-const srcOf = (name) => page.evaluate((n) => Module.preloadedAudios[n].src, name);
-const sounds = (from = 0) => page.evaluate((i) => window.sounds.slice(i), from);
+const TITLE_MUSIC = 'Assets/music/QuoltDefense_TitleScreen.mp3';
+const MUSIC = 'Assets/music/Gladiators_Dubstep_RMX_v1.mp3';
+const STREAM = 'Assets/sfx/WaterStream.wav';
+const MUSIC_LEVEL = 12; // Mix_VolumeMusic at the title screen, of 128
+const CHANNELS = 10; // Mix_AllocateChannels
+const CHANNEL_VOLUME = 10 / 128; // Mix_Volume of every channel
+// Every source started from entry FROM on: the file its buffer holds, and where in it.
+const sounds = (from = 0) =>
+  page.evaluate((i) => window.sounds.slice(i).map((s) => ({ play: Module.mixer.fileOf(s.source.buffer), at: s.at })), from);
 const soundCount = () => page.evaluate(() => window.sounds.length);
-const plays = (log, src) => log.filter((s) => s.play === src);
-const refuse = (on) => page.evaluate((v) => (window.refusePlays = v), on);
-const music = () =>
-  page.evaluate(() => ({ src: SDL.music.audio && SDL.music.audio.src, paused: SDL.music.audio && SDL.music.audio.paused, at: SDL.music.audio && SDL.music.audio.currentTime }));
+const plays = (log, file) => log.filter((s) => s.play === file);
+const running = () => until(() => Module.mixer.state() === 'running').catch(() => assert.fail('the sound did not come back'));
 
 // The main loop's pacing rule: the wait is what is left of 20 ms since the last reading.
 const rule = (reading, previous) => {
@@ -139,10 +164,50 @@ test('the loading bar has its height and the controls their margins at every win
   }
 });
 
-test('the first click starts the game on its title screen', async () => {
+// Loaded (the bar is full), the page starts the game at the click: its first frame, the title,
+// is drawn within 2 s, waiting on no media element, and the title music plays.
+test('the first click starts the game on its title screen within 2 s, and its music', async () => {
   const cover = await page.waitForSelector('#cover', { visible: true, timeout: 120000 });
   await cover.click();
+  await until(() => window.paced.length > 0);
+  const [pressed, first] = await page.evaluate(() => [window.pressed, window.paced.find(([what]) => what === 'reading')[1]]);
+  assert.ok(first - pressed < 2000, `the first frame came ${first - pressed} ms after the click`);
   await waitFor(60, 'title screen', onTitle);
+  assert.equal(await page.evaluate(() => window.media), 0, 'media elements were made');
+  await until(() => Module.mixer.state() === 'running' && SDL.audioContext.currentTime > 0);
+  await until((file) => Module.mixer.music().sound === file, TITLE_MUSIC);
+  const music = await mixer('music');
+  assert.equal(music.volume, MUSIC_LEVEL / 128);
+  assert.equal(music.loop, true);
+});
+
+// SDL_mixer plays a sound asked for on any channel on the first free one of the channels the
+// game allocated, and drops it with "No free channels available" when none is free. The graph
+// as the page connected it plays ten sources, each through a gain of its own at the channel's
+// volume; the mixer's view of it has each channel playing the sound.
+test('twelve sounds asked at once: ten play, one a channel at its volume, and two are dropped', async () => {
+  const asked = await page.evaluate((file) => {
+    const chunk = Module.mixer.chunk(file);
+    const from = window.sounds.length;
+    const channels = [];
+    for (let i = 0; i < 12; ++i) channels.push(_Mix_PlayChannelTimed(-1, chunk, 0, -1));
+    const started = window.sounds.slice(from);
+    return {
+      channels,
+      error: UTF8ToString(_SDL_GetError()),
+      sources: started.map((s) => ({ sound: Module.mixer.fileOf(s.source.buffer), gain: window.gainTo(s.source) })),
+      gains: new Set(started.map((s) => s.source.connectedTo[0])).size,
+      view: Module.mixer.channels(),
+    };
+  }, STREAM);
+  assert.deepEqual(asked.channels, [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1, -1]);
+  assert.equal(asked.error, 'No free channels available');
+  assert.deepEqual(asked.sources, Array(CHANNELS).fill({ sound: STREAM, gain: CHANNEL_VOLUME }));
+  assert.equal(asked.gains, CHANNELS);
+  assert.deepEqual(asked.view, Array(CHANNELS).fill({ volume: CHANNEL_VOLUME, sound: STREAM }));
+  // Each channel is free again once its sound has played.
+  await until(() => Module.mixer.channels().every((c) => c.sound === null));
+  assert.equal(await page.evaluate((file) => _Mix_PlayChannelTimed(-1, Module.mixer.chunk(file), 0, -1), STREAM), 0);
 });
 
 let paceFrom = 0;
@@ -153,41 +218,74 @@ test('each frame on the title screen waits what the pacing rule gives for its re
   paceFrom = next;
 });
 
-let musicSrc;
 let fromTitle;
 test('a held key leaves the title once: the field shows, not paused', async () => {
-  musicSrc = await srcOf(MUSIC);
   fromTitle = await soundCount();
   await holdKey(' ');
   await waitFor(30, 'the playing field', shopShown);
   await settle(5);
   assert.ok(pauseGone(await frame('held-space-from-title')), 'the repeats of the key that left the title paused');
-  assert.equal(plays(await sounds(fromTitle), musicSrc).length, 1, 'the in-game music started more than once');
+  assert.equal(plays(await sounds(fromTitle), MUSIC).length, 1, 'the in-game music started more than once');
 });
 
-// The fade as SDL_mixer does it: linear over what has been played, from silence to the music's
-// volume. Every volume set on the track since PLAY is checked against where the track stood.
-async function checkFadeIn(play) {
-  await until((p) => window.sounds.slice(p).some((s) => s.volume >= 12 / 128 && s.track === window.sounds[p].play), play, 60)
-    .catch(() => assert.fail('the music was never set to its volume once started'));
-  const log = await sounds(play);
-  const ramp = log.filter((s) => s.volume !== undefined && s.track === log[0].play);
-  for (const s of ramp) {
-    const want = MUSIC_VOLUME * Math.min(1, Math.max(0, s.at / FADE_S));
-    assert.ok(Math.abs(s.volume - want) <= MUSIC_VOLUME * 1e-3, `at ${s.at} s the volume is ${s.volume}, the fade gives ${want}`);
+// SDL_mixer 1.2's fade-in (music.c): each audio callback, of 1024 frames at 44100 Hz (as the
+// game opens the mixer), steps the fade once, to level * step / steps in whole volume levels,
+// with steps the fade's 3000 ms over the callback's whole milliseconds (23): from the track's
+// start, callback k plays at level * k / steps, up to the last step's full level.
+const CALLBACK_S = 1024 / 44100;
+const FADE_STEPS = Math.floor(3000 / Math.floor((1024 * 1000) / 44100));
+const fadeLevel = (t) => Math.floor((MUSIC_LEVEL * Math.min(FADE_STEPS, Math.floor(t / CALLBACK_S) + 1)) / FADE_STEPS);
+
+// The gain from the music's source to the speakers, sampled at each of the page's animation
+// frames through the rest of the fade and read at the audio clock's time, is SDL_mixer's level
+// for that time in the track (within 20 ms, the clock and the gain being read a render quantum
+// or so apart).
+async function checkFadeIn() {
+  const samples = await page.evaluate(
+    ([file, s]) =>
+      new Promise((done) => {
+        const music = window.sounds.findLast((sound) => Module.mixer.fileOf(sound.source.buffer) === file);
+        const samples = [];
+        (function sample() {
+          samples.push([SDL.audioContext.currentTime - music.when, window.gainTo(music.source) * 128]);
+          if (samples.at(-1)[0] < s) requestAnimationFrame(sample);
+          else done(samples);
+        })();
+      }),
+    [MUSIC, FADE_STEPS * CALLBACK_S + 0.2],
+  );
+  for (const [t, level] of samples) {
+    const near = [t - 0.02, t, t + 0.02].map((u) => fadeLevel(Math.max(0, u)));
+    assert.ok(near.some((l) => Math.abs(level - l) < 1e-4), `${t.toFixed(3)} s into the track the music is at ${level} of 128, SDL_mixer's fade at ${near[1]}`);
   }
-  const between = ramp.filter((s) => s.volume > 0 && s.volume < MUSIC_VOLUME);
-  assert.ok(between.length >= 3, `the volume went from silence to full in ${between.length} steps`);
+  const between = new Set(samples.map(([, level]) => level).filter((level) => level > 0 && level < MUSIC_LEVEL));
+  assert.ok(between.size >= 3, `the music went to its level in ${between.size} steps`);
+  assert.equal(samples.at(-1)[1], MUSIC_LEVEL);
 }
 
-test('leaving the title starts the in-game music from its beginning with a 3 s fade-in', async () => {
+// The music loops its whole buffer (the graph loops a buffer sample for sample) and the
+// buffer neither starts nor ends in silence; its last sample leads to its first as smoothly as
+// the samples before it follow one another.
+test('leaving the title starts the in-game music from its beginning with a 3 s fade-in, looped without a gap', async () => {
   const log = await sounds(fromTitle);
-  const start = log.findIndex((s) => s.play === musicSrc);
-  assert.ok(Math.abs(log[start].at) < 1e-3, `the in-game music started at ${log[start].at} s`);
-  await checkFadeIn(fromTitle + start);
-  const now = await music();
-  assert.equal(now.src, musicSrc);
-  assert.equal(now.paused, false);
+  const start = log.findIndex((s) => s.play === MUSIC);
+  assert.equal(log[start].at, 0, `the in-game music started at ${log[start].at} s`);
+  const music = await mixer('music');
+  assert.equal(music.sound, MUSIC);
+  assert.deepEqual([music.loop, music.loopStart, music.loopEnd], [true, 0, 0]);
+  const join = await page.evaluate((i) => {
+    const data = window.sounds[i].source.buffer.getChannelData(0);
+    const n = data.length;
+    const w = Math.round(window.sounds[i].source.buffer.sampleRate / 100);
+    const rms = (from) => Math.sqrt(data.slice(from, from + w).reduce((sum, v) => sum + v * v, 0) / w);
+    let step = 0;
+    for (let k = n - w; k + 1 < n; ++k) step = Math.max(step, Math.abs(data[k + 1] - data[k]));
+    return { head: rms(0), tail: rms(n - w), join: Math.abs(data[0] - data[n - 1]), step };
+  }, fromTitle + start);
+  assert.ok(join.head > 0.01 && join.tail > 0.01, `the track's first and last 10 ms have RMS ${join.head} and ${join.tail}`);
+  assert.ok(join.join <= join.step, `the loop jumps by ${join.join}, the track's samples by ${join.step} at most`);
+  await checkFadeIn();
+  assert.equal(await mixer('state'), 'running');
 });
 
 test('a held Space pauses once', async () => {
@@ -210,11 +308,10 @@ test('each frame in play waits what the pacing rule gives for its readings', asy
 });
 
 // The stream's sound plays once a shot, so shots are counted from its plays.
-let streamSrc;
-const shotsSince = async (from) => plays(await sounds(from), streamSrc).filter((s) => !s.refused).length;
+const shotsSince = async (from) => plays(await sounds(from), STREAM).length;
 async function waitForShot(from, what) {
-  await until((f) => window.sounds.slice(f.i).some((s) => s.play === f.src && !s.refused), { i: from, src: streamSrc }, 60).catch(() =>
-    assert.fail(`no shot ${what}`));
+  await until((f) => window.sounds.slice(f.i).some((s) => Module.mixer.fileOf(s.source.buffer) === f.file), { i: from, file: STREAM }, 60)
+    .catch(() => assert.fail(`no shot ${what}`));
 }
 
 // A test that fails with the button held lets it go for the next.
@@ -222,7 +319,6 @@ const letGo = (t) => t.after(() => mouseUp().catch(() => {}));
 
 test('a held button keeps firing outside the canvas and back, and its release outside stops it', async (t) => {
   letGo(t);
-  streamSrc = await srcOf(STREAM);
   // A turret at (864, 192) near the right edge, which reaches 300 px: the canvas's right edge
   // on its row is within reach, the window's right edge beyond it.
   await clickAt('icon');
@@ -256,26 +352,39 @@ test('a held button keeps firing outside the canvas and back, and its release ou
   assert.equal(await shotsSince(from), 0, 'the turret went on firing after the release outside the canvas');
 });
 
-test('a refused play() in the middle of a wave leaves the game running, and sound comes back after a click', async (t) => {
+// Held back, the sound is dropped (a shot plays none) while the game plays on; the click or key
+// it was held back at changes nothing, and the next one brings it back.
+test('sound held back in the middle of a wave leaves the game running silent, and comes back at the next click or key', async (t) => {
   letGo(t);
+  t.after(() => refuseSound(false));
   const inside = await viewportPoint(960, 200);
   await page.mouse.move(inside.x, inside.y);
-  await refuse(true);
-  let from = await soundCount();
-  await mouseDown();
-  await until((f) => window.sounds.slice(f.i).some((s) => s.play === f.src && s.refused), { i: from, src: streamSrc }, 60);
-  await mouseUp();
-  await settle(30);
-  assert.equal(await page.$eval('#cover', (c) => c.hidden), true, 'the page covered the game');
-  assert.equal(await page.$eval('#status', (s) => s.className), '', 'the page reported an error');
-  await waitFor(30, 'the playing field', shopShown);
-  await refuse(false);
-  from = await soundCount();
-  await mouseDown();
-  await waitForShot(from, 'after the click');
-  await mouseUp();
-  const now = await music();
-  assert.equal(now.paused, false, 'the music stopped');
+  const click = async () => {
+    await mouseDown();
+    await mouseUp();
+  };
+  for (const [how, gesture] of [['click', click], ['key', () => press('a')]]) {
+    await refuseSound(true);
+    const from = await soundCount();
+    await mouseDown();
+    await settle(120);
+    await mouseUp();
+    assert.equal(await shotsSince(from), 0, `a shot played a sound held back (${how})`);
+    await gesture();
+    await settle(5);
+    assert.equal(await mixer('state'), 'suspended', `the sound held back came at a ${how}`);
+    assert.equal(await page.$eval('#cover', (c) => c.hidden), true, 'the page covered the game');
+    assert.equal(await page.$eval('#status', (s) => s.className), '', 'the page reported an error');
+    await waitFor(30, 'the playing field', shopShown);
+    await refuseSound(false);
+    await gesture();
+    await running();
+    const again = await soundCount();
+    await mouseDown();
+    await waitForShot(again, `after the ${how}`);
+    await mouseUp();
+    assert.equal((await mixer('music')).sound, MUSIC, 'the music stopped');
+  }
 });
 
 let beforeR;
@@ -283,36 +392,36 @@ test('a held R restarts once, and the in-game music plays on as on the desktop',
   beforeR = await soundCount();
   await holdKey('r');
   await waitFor(30, 'the title screen after R', onTitle);
-  assert.equal(plays(await sounds(beforeR), musicSrc).length, 0, 'a repeat of R left the title and started the music');
-  const now = await music();
-  assert.equal(now.src, musicSrc);
-  assert.equal(now.paused, false);
+  assert.equal(plays(await sounds(beforeR), MUSIC).length, 0, 'a repeat of R left the title and started the music');
+  assert.equal((await mixer('music')).sound, MUSIC);
 });
 
-test('leaving the title again starts the music from its beginning; refused, it comes back at the next click', async () => {
-  const before = await music();
-  assert.ok(before.at > 1, `the in-game music has played only ${before.at} s`);
-  await refuse(true);
+// Held back, the music waits at its start, and comes from there, with its fade-in, at the next click.
+test('leaving the title again starts the music from its beginning; held back, it comes at the next click', async (t) => {
+  t.after(() => refuseSound(false));
+  const played = await page.evaluate(
+    (file) => SDL.audioContext.currentTime - window.sounds.findLast((s) => Module.mixer.fileOf(s.source.buffer) === file).when,
+    MUSIC,
+  );
+  assert.ok(played > 1, `the in-game music has played only ${played} s`);
+  await refuseSound(true);
   const from = await soundCount();
   await clickAt('title');
   await waitFor(30, 'the playing field', shopShown);
-  const [start] = plays(await sounds(from), musicSrc);
-  assert.ok(start, 'the in-game music was not started');
-  assert.ok(start.refused && Math.abs(start.at) < 1e-3, `the in-game music was started at ${start.at} s`);
+  const started = plays(await sounds(from), MUSIC);
+  assert.equal(started.length, 1, 'the in-game music was not started once');
+  assert.equal(started[0].at, 0, `the in-game music was started at ${started[0].at} s`);
   await settle(10);
-  assert.equal((await music()).paused, true);
+  assert.equal(await mixer('state'), 'suspended');
   assert.equal(await page.$eval('#cover', (c) => c.hidden), true, 'the page covered the game');
 
-  await refuse(false);
-  const retry = await soundCount();
+  await refuseSound(false);
   await moveTo('park');
   await mouseDown();
   await mouseUp();
-  await until((src) => !SDL.music.audio.paused && SDL.music.audio.src === src, musicSrc).catch(() =>
-    assert.fail('the refused music did not play after the click'));
-  const [again] = plays(await sounds(retry), musicSrc);
-  assert.ok(Math.abs(again.at) < 1e-3, `the in-game music came back at ${again.at} s`);
-  await checkFadeIn(from + (await sounds(from)).findIndex((s) => s.play === musicSrc));
+  await running();
+  assert.equal(plays(await sounds(from), MUSIC).length, 1, 'the music was started again');
+  await checkFadeIn();
 });
 
 test('the attribute stack restores dithering', async () => {

@@ -6,8 +6,8 @@ import assert from 'node:assert/strict';
 import { after, before, test as nodeTest } from 'node:test';
 import {
   BEAMS, COUNTER, ENGINE, NO_TOUCH, PAUSE, WHOLE,
-  canvasBox, close, frame, hidden, matchOf, money, numbers, onTitle, openPage, page, pauseGone, pauseShown, pointOf, probe,
-  problems, sameAsDesktop, settle, shopShown, shown, textOf, until, waitFor,
+  canvasBox, close, frame, hidden, matchOf, mixer, money, numbers, onTitle, openPage, page, pauseGone, pauseShown, pointOf,
+  probe, problems, refuseSound, sameAsDesktop, settle, shopShown, shown, textOf, until, waitFor,
 } from './lib.mjs';
 
 const TABLET = { width: 1024, height: 768, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
@@ -136,14 +136,22 @@ test('a pinch or a swipe on the cover neither zooms nor scrolls the page', async
   await gestures('#cover');
 });
 
-test('a tap on the cover starts the game and a tap on the title leaves it', async () => {
+// The sound the browser held back at the cover's tap comes at the next tap, which SDL takes
+// whole (no mouse events follow a finger on the canvas).
+test('a tap on the cover starts the game and a tap on the title leaves it, bringing the sound held back', async (t) => {
+  t.after(() => refuseSound(false));
+  await refuseSound(true);
   await tapButton('#cover');
   await hidden('#cover');
   const title = await waitFor(60, 'title screen', onTitle);
   sameAsDesktop(title, 'title', 'title frame', WHOLE);
+  assert.equal(await mixer('state'), 'suspended');
+  await refuseSound(false);
   await tapAt('title');
   const f = await waitFor(60, 'playing field with the shop panel', shopShown);
   assert.equal(money(f), '002000');
+  await until(() => Module.mixer.state() === 'running').catch(() => assert.fail('the sound held back did not come at the tap'));
+  assert.equal((await mixer('music')).sound, 'Assets/music/Gladiators_Dubstep_RMX_v1.mp3');
 });
 
 test('a pinch or a swipe on the playing field neither zooms nor scrolls the page', async () => {
