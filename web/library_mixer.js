@@ -115,8 +115,10 @@ var LibraryQuoltMixer = {
       source.loop = loops !== 0;
       source.connect(node);
       source.start(now, offset);
-      if (loops > 0) source.stop(now + (loops + 1) * sound.buffer.duration - offset);
-      if (ms > 0) source.stop(now + ms / 1000);
+      var end = Infinity;
+      if (loops > 0) end = now + (loops + 1) * sound.buffer.duration - offset;
+      if (ms > 0) end = Math.min(end, now + ms / 1000);
+      if (end < Infinity) source.stop(end);
       return source;
     },
 
@@ -264,7 +266,6 @@ var LibraryQuoltMixer = {
     }
     return previous;
   },
-  Mix_Volume__deps: ['$QuoltMixer'],
 
   Mix_VolumeMusic: function(volume) {
     var music = QuoltMixer.music;
@@ -301,7 +302,7 @@ var LibraryQuoltMixer = {
     if (id && QuoltMixer.music.sound === id) QuoltMixer.haltMusic();
     _Mix_FreeChunk(id);
   },
-  Mix_FreeMusic__deps: ['$QuoltMixer', 'Mix_FreeChunk'],
+  Mix_FreeMusic__deps: ['Mix_FreeChunk'],
 
   // As SDL_mixer: channel -1 is the first one not playing, and with none free the sound is
   // dropped with "No free channels available"; a channel asked for is cut and plays the sound.
@@ -317,7 +318,7 @@ var LibraryQuoltMixer = {
     if (!channel) return which;
     QuoltMixer.halt(channel);
     if (!QuoltMixer.running()) return QuoltMixer.fail('The browser holds the sound back until a click, a touch or a key');
-    if (!sound.buffer) return QuoltMixer.fail('Assets still decoding: ' + sound.file);
+    if (!sound.buffer) return QuoltMixer.fail('Still decoding ' + sound.file);
     var source = QuoltMixer.play(sound, channel.gain, SDL.audioContext.currentTime, loops, ticks, 0);
     source.onended = function() {
       if (channel.source === source) channel.source = null;
@@ -337,7 +338,6 @@ var LibraryQuoltMixer = {
     if (which !== -1) return channels[which] && channels[which].source ? 1 : 0;
     return channels.filter(function(channel) { return channel.source; }).length;
   },
-  Mix_Playing__deps: ['$QuoltMixer'],
 
   // The track halts the one playing and starts from POSITION seconds, once decoded; SDL_mixer
   // plays a track once for LOOPS 0 or 1, LOOPS more times above, and for ever at -1.
@@ -355,7 +355,7 @@ var LibraryQuoltMixer = {
   },
 
   Mix_PlayMusic: function(id, loops) { return _Mix_FadeInMusicPos(id, loops, 0, 0); },
-  Mix_PlayMusic__deps: ['$QuoltMixer', 'Mix_FadeInMusicPos'],
+  Mix_PlayMusic__deps: ['Mix_FadeInMusicPos'],
 
   Mix_HaltMusic: function() {
     QuoltMixer.haltMusic();
@@ -365,5 +365,6 @@ var LibraryQuoltMixer = {
   Mix_PlayingMusic: function() { return QuoltMixer.music.sound ? 1 : 0; },
 };
 
+// Every call needs the mixer's state.
 autoAddDeps(LibraryQuoltMixer, '$QuoltMixer');
 mergeInto(LibraryManager.library, LibraryQuoltMixer);

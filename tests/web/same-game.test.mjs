@@ -84,7 +84,8 @@ const sounds = (from = 0) =>
   page.evaluate((i) => window.sounds.slice(i).map((s) => ({ play: Module.mixer.fileOf(s.source.buffer), at: s.at })), from);
 const soundCount = () => page.evaluate(() => window.sounds.length);
 const plays = (log, file) => log.filter((s) => s.play === file);
-const running = () => until(() => Module.mixer.state() === 'running').catch(() => assert.fail('the sound did not come back'));
+const running = (after) =>
+  until(() => Module.mixer.state() === 'running').catch(() => assert.fail(`the sound did not come back after the ${after}`));
 
 // The main loop's pacing rule: the wait is what is left of 20 ms since the last reading.
 const rule = (reading, previous) => {
@@ -166,11 +167,12 @@ test('the loading bar has its height and the controls their margins at every win
 
 // Loaded (the bar is full), the page starts the game at the click: its first frame, the title,
 // is drawn within 2 s, waiting on no media element, and the title music plays.
-test('the first click starts the game on its title screen within 2 s, and its music', async () => {
+test('the first click starts the game on its title screen within 2 s, and its music', async (t) => {
   const cover = await page.waitForSelector('#cover', { visible: true, timeout: 120000 });
   await cover.click();
   await until(() => window.paced.length > 0);
   const [pressed, first] = await page.evaluate(() => [window.pressed, window.paced.find(([what]) => what === 'reading')[1]]);
+  t.diagnostic(`the first frame came ${first - pressed} ms after the click`);
   assert.ok(first - pressed < 2000, `the first frame came ${first - pressed} ms after the click`);
   await waitFor(60, 'title screen', onTitle);
   assert.equal(await page.evaluate(() => window.media), 0, 'media elements were made');
@@ -366,8 +368,9 @@ test('sound held back in the middle of a wave leaves the game running silent, an
   for (const [how, gesture] of [['click', click], ['key', () => press('a')]]) {
     await refuseSound(true);
     const from = await soundCount();
+    // The turret fires once a second, 50 frames.
     await mouseDown();
-    await settle(120);
+    await settle(60);
     await mouseUp();
     assert.equal(await shotsSince(from), 0, `a shot played a sound held back (${how})`);
     await gesture();
@@ -378,7 +381,7 @@ test('sound held back in the middle of a wave leaves the game running silent, an
     await waitFor(30, 'the playing field', shopShown);
     await refuseSound(false);
     await gesture();
-    await running();
+    await running(how);
     const again = await soundCount();
     await mouseDown();
     await waitForShot(again, `after the ${how}`);
@@ -419,7 +422,7 @@ test('leaving the title again starts the music from its beginning; held back, it
   await moveTo('park');
   await mouseDown();
   await mouseUp();
-  await running();
+  await running('click');
   assert.equal(plays(await sounds(from), MUSIC).length, 1, 'the music was started again');
   await checkFadeIn();
 });
