@@ -7,8 +7,8 @@
 # pool of QUOLT_JOBS at a time (else one a core), each in a node test runner of its own; each
 # engine's run then shows its files' TAP and closes with its counts and the names of the tests
 # it skipped, with why:
-#   == web: skipped in webkit: touch.test.mjs: on phones and tablets ... (WebKitGTK's WebDriver has no touch)
-#   == web: webkit: 27 passed, 0 failed, 7 skipped
+#   == web: skipped in webkit: touch.test.mjs: a tap on the cover ... (WebKitGTK's WebDriver has no touch)
+#   == web: webkit: 35 passed, 0 failed, 12 skipped
 # Exits non-zero if any run failed.
 #   tests/web/run.sh BUILD        (a configured and built tree, e.g. build)
 # QUOLT_WEB_ENGINES picks engines (default "chromium firefox webkit"); QUOLT_WEB_REPEAT runs
