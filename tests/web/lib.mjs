@@ -194,7 +194,8 @@ async function servedThrough(upstream) {
     }
     const target = new URL(request.url, upstream);
     const forward = http.request(target, { method: request.method, headers: { ...request.headers, host: target.host } }, (answer) => {
-      if (answer.statusCode >= 400) for (const p of openPages()) p.emit('response', answer.statusCode, target.href);
+      const asked = new URL(request.url, collector).href;
+      if (answer.statusCode >= 400) for (const p of openPages()) p.emit('response', answer.statusCode, asked);
       const chunks = [];
       answer.on('data', (c) => chunks.push(c));
       answer.on('end', () => {
@@ -225,7 +226,7 @@ function webkitHooks(collectorUrl) {
   if (window.quoltHooked) return;
   window.quoltHooked = true;
   const report = (kind, text) => navigator.sendBeacon(collectorUrl + 'problem', JSON.stringify({ kind, text, url: location.href }));
-  addEventListener('error', (e) => report('pageerror', e.message));
+  addEventListener('error', (e) => report('pageerror', e.error?.message ?? e.message));
   addEventListener('unhandledrejection', (e) => report('pageerror', String(e.reason?.message ?? e.reason)));
   const error = console.error;
   console.error = function (...args) {
