@@ -29,10 +29,12 @@ PACKAGE_PACKAGES=(debhelper dpkg-dev fakeroot lintian)
 # What scripts/web needs on top of the build packages (which generate the assets natively):
 # the compiler that builds the game into a web page.
 WEB_PACKAGES=(emscripten)
-# The browser tests on top: Debian's chromium and firefox-esr, driven from node and npm
-# (tests/web), which come with the machine where it has them (a node of its own bundles npm),
-# and ip, which gives the test of scripts/web --serve --lan a network of its own.
-WEB_TEST_PACKAGES=(chromium firefox-esr iproute2)
+# The browser tests on top: Debian's chromium, firefox-esr and WebKitGTK (its WebDriver,
+# which brings the engine and its MiniBrowser; the engine's recommended packages are not
+# needed to play and sound), driven from node and npm (tests/web), which come with the
+# machine where it has them (a node of its own bundles npm), and ip, which gives the test of
+# scripts/web --serve --lan a network of its own.
+WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver iproute2)
 WEB_TEST_NODE_PACKAGES=(nodejs npm)
 
 # What scripts/windows needs on top of the build packages (which generate the assets natively):

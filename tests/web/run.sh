@@ -2,10 +2,17 @@
 # The browser tests: builds the page with scripts/web, plays the desktop game of build BUILD
 # under a private virtual X server for its reference frames (native-frames.sh) on both SDL 1.2
 # runtimes, serves the page on 127.0.0.1 with scripts/web --serve and plays it in headless
-# chromium, then in headless firefox: every *.test.mjs here, once in each engine
-# (QUOLT_BROWSER, see lib.mjs), so that each engine's run closes with node's own counts of
-# tests passed and failed ("# pass N", "# fail N"). Exits non-zero if either run failed.
+# chromium, headless firefox and WebKitGTK (on a virtual X server of its own): every *.test.mjs
+# here, once in each engine (QUOLT_BROWSER, see lib.mjs). The files of all engines share one
+# pool of QUOLT_JOBS at a time (else one a core), each in a node test runner of its own; each
+# engine's run then shows its files' TAP and closes with its counts and the names of the tests
+# it skipped, with why:
+#   == web: skipped in webkit: touch.test.mjs: a tap on the cover ... (WebKitGTK's WebDriver has no touch)
+#   == web: webkit: 35 passed, 0 failed, 12 skipped
+# Exits non-zero if any run failed.
 #   tests/web/run.sh BUILD        (a configured and built tree, e.g. build)
+# QUOLT_WEB_ENGINES picks engines (default "chromium firefox webkit"); QUOLT_WEB_REPEAT runs
+# every file that many times (1), for scripts/stress.
 # Frames of the desktop and of each engine's run are kept in BUILD/web-test for a look after
 # a run.
 set -uo pipefail
@@ -50,13 +57,72 @@ done
 [ -n "$url" ] || { cat "$work/serve.log"; echo "== web: the page is not served"; exit 1; }
 
 cd "$here" || exit 1
-status=0
-for engine in chromium firefox; do
-    echo "== web: the page in headless $engine at $url"
-    SECONDS=0
+jobs=${QUOLT_JOBS:-$(nproc)}
+case $jobs in '' | *[!0-9]* | 0*) echo "QUOLT_JOBS must be a whole number of jobs from 1 up, not '$jobs'" >&2; exit 2 ;; esac
+read -r -a engines <<<"${QUOLT_WEB_ENGINES:-chromium firefox webkit}"
+repeat=${QUOLT_WEB_REPEAT:-1}
+# The longest files first, so that the pool does not end waiting on one of them.
+files=()
+for f in same-game.test.mjs touch.test.mjs page.test.mjs offline.test.mjs *.test.mjs; do
+    [ -f "$f" ] && [[ " ${files[*]} " != *" $f "* ]] && files+=("$f")
+done
+
+# One run N of a file in one engine: its TAP in $work/tap/ENGINE/FILE.N.tap, its exit status
+# in FILE.N.rc, its seconds in FILE.N.s.
+run_file() {
+    local engine=$1 file=$2 out=$work/tap/$1/$2.$3 start=$SECONDS
     QUOLT_BROWSER=$engine QUOLT_WEB_URL=$url QUOLT_DESKTOP_SHOTS="$desktops" QUOLT_WEB_SHOTS="$work/page/$engine" \
         PROBE="$build/tests/shotprobe" ASSETS="$build/Assets" \
-        node --test --test-reporter=tap ./*.test.mjs || status=1
-    echo "== web: $engine took $SECONDS s"
+        node --test --test-reporter=tap "./$file" >"$out.tap" 2>&1
+    echo $? >"$out.rc"
+    echo $((SECONDS - start)) >"$out.s"
+}
+for engine in "${engines[@]}"; do mkdir -p "$work/tap/$engine"; done
+echo "== web: the page at $url in ${engines[*]}, $jobs files at a time"
+SECONDS=0
+# Starts a file's run (run_file's arguments) once fewer than $jobs are going.
+running=()
+start() {
+    local alive pid
+    for ((;;)); do
+        alive=()
+        for pid in "${running[@]}"; do kill -0 "$pid" 2>/dev/null && alive+=("$pid"); done
+        running=("${alive[@]}")
+        [ ${#running[@]} -lt "$jobs" ] && break
+        wait -n "${running[@]}"
+    done
+    run_file "$@" &
+    running+=($!)
+}
+for n in $(seq 1 "$repeat"); do
+    for file in "${files[@]}"; do
+        for engine in "${engines[@]}"; do start "$engine" "$file" "$n"; done
+    done
 done
+wait "${running[@]}"
+stage=$SECONDS
+
+status=0
+for engine in "${engines[@]}"; do
+    echo "== web: the page in headless $engine"
+    pass=0 fail=0 skip=0 busy=0 skipped=()
+    for run in $(seq 1 "$repeat"); do for file in "${files[@]}"; do
+        out=$work/tap/$engine/$file.$run
+        cat "$out.tap"
+        # Node's closing counts: "# pass 11", "# fail 0", "# skipped 1"; a file without
+        # them, or whose runner failed, counts as one failure.
+        counts=$(awk '/^# (pass|fail|skipped) [0-9]+$/ { n[$2] = $3; seen = 1 }
+            END { if (seen) print n["pass"] + 0, n["fail"] + 0, n["skipped"] + 0 }' "$out.tap")
+        read -r p f k <<<"${counts:-0 1 0}"
+        [ "$(cat "$out.rc")" -eq 0 ] || [ "$f" -gt 0 ] || f=1
+        pass=$((pass + p)) fail=$((fail + f)) skip=$((skip + k)) busy=$((busy + $(cat "$out.s")))
+        # "ok 3 - name # SKIP why", at any depth.
+        while IFS= read -r line; do skipped+=("$file: $line"); done < <(sed -n 's/^ *ok [0-9]* - \(.*\) # SKIP \(.*\)$/\1 (\2)/p' "$out.tap")
+    done; done
+    for s in "${skipped[@]}"; do echo "== web: skipped in $engine: $s"; done
+    echo "== web: $engine: $pass passed, $fail failed, $skip skipped"
+    echo "== web: $engine took $busy s of file runs"
+    [ "$fail" -eq 0 ] || status=1
+done
+echo "== web: the browser stage took $stage s"
 exit $status

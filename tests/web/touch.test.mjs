@@ -6,9 +6,9 @@
 // its prefs, and takes WebDriver's touch actions as touches.
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, before, test as nodeTest } from 'node:test';
 import {
-  BEAMS, COUNTER, ENGINE, PAGE_URL, PAUSE, TOWER, WHOLE,
+  BEAMS, COUNTER, ENGINE, NO_TOUCH, PAGE_URL, PAUSE, TOWER, WHOLE,
   browser, canvasBox, close, eachDesktop, frame, hidden, matchOf, mixer, money, numbers, onTitle, openPage, page,
   pauseGone, pauseShown, pointOf, probe, problems, refuseSound, sameAsDesktop, settle, shopShown, shown, textOf, until,
   waitFor,
@@ -26,7 +26,11 @@ const TOUCH_SCREEN = {
 };
 const KEYS = ['#pause', '#restart', '#end'];
 
-before(() => openPage({ viewport: PLAY, firefoxPrefs: TOUCH_SCREEN }));
+// Where the engine's driver has no touch, every test here is skipped, saying why.
+const test = (name, options, fn) =>
+  fn ? nodeTest(name, { ...options, skip: options.skip || NO_TOUCH }, fn) : nodeTest(name, { skip: NO_TOUCH }, options);
+
+before(() => NO_TOUCH || openPage({ viewport: PLAY, firefoxPrefs: TOUCH_SCREEN }));
 after(() => close());
 
 // The window at WIDTH x HEIGHT, once the page has fitted the canvas into it: on the resize
