@@ -583,6 +583,8 @@ async function launchWebKit() {
   const driverLog = [];
   driver.stderr.on('data', (d) => driverLog.push(String(d)));
   const wk = new WebKitBrowser(`http://127.0.0.1:${port}`, [driver, xvfb]);
+  // A test file that ends without closing it leaves no browser behind.
+  process.once('exit', () => wk.kill());
   const end = Date.now() + WEBKIT_LOAD_S * 1000;
   for (;;) {
     try {
