@@ -17,10 +17,7 @@
 # a run.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-build=$(cd "$root/${1:?usage: run.sh BUILD}" && pwd)
-work=$build/web-test
-rm -rf "$work" && mkdir -p "$work"
+source "$here/../support/driver.sh" web-test "$@"
 export QUOLT_DIST=$work/dist
 
 echo "== web: build the page"

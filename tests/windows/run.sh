@@ -12,10 +12,7 @@
 # in BUILD/windows-test for a look afterwards.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-build=$(cd "$root/${1:?usage: run.sh BUILD}" && pwd)
-work=$build/windows-test
-rm -rf "$work" && mkdir -p "$work"
+source "$here/../support/driver.sh" windows-test "$@"
 passed=0 failed=0
 
 # result NAME STATUS: one test's line.
