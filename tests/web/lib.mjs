@@ -385,6 +385,11 @@ class WebKitPage {
       },
       down: () => pointer([{ type: 'pointerDown', button: 0 }]),
       up: () => pointer([{ type: 'pointerUp', button: 0 }]),
+      click: async (x, y, { button = 'left' } = {}) => {
+        const b = { left: 0, middle: 1, right: 2 }[button];
+        await this.mouse.move(x, y);
+        await pointer([{ type: 'pointerDown', button: b }, { type: 'pointerUp', button: b }]);
+      },
     };
     const keys = (actions) => this.act([{ type: 'key', id: 'keyboard', actions }]);
     this.keyboard = {
@@ -419,8 +424,9 @@ class WebKitPage {
     if (event) for (const handler of this.handlers[kind] || []) handler(event());
   }
 
+  // FN with ARGS, or a script of its own (a string), as puppeteer takes either.
   async evaluateOnNewDocument(fn, ...args) {
-    this.inits.push(`(${fn})(...${JSON.stringify(args)});`);
+    this.inits.push(typeof fn === 'string' ? `${fn};` : `(${fn})(...${JSON.stringify(args)});`);
   }
 
   // FN run in the page with ARGS (JSON values), awaited there; its value, undefined kept.
@@ -491,6 +497,10 @@ class WebKitPage {
 
   $eval(selector, fn, ...args) {
     return this.evaluate(`(s, ...a) => (${fn})(document.querySelector(s), ...a)`, selector, ...args);
+  }
+
+  $$eval(selector, fn, ...args) {
+    return this.evaluate(`(s, ...a) => (${fn})([...document.querySelectorAll(s)], ...a)`, selector, ...args);
   }
 
   click(selector) {

@@ -86,7 +86,7 @@ async function serveCopy({ dates = false } = {}) {
   return served;
 }
 const sent = (served, name) => served.log.filter(([n, status]) => n === name && status === 200).length;
-// How often the data file is sent where the browser keeps copies: once. WebKitGTK's automation
+// How often the data file (and the page) is sent where the browser keeps copies: once. WebKitGTK's automation
 // session keeps no HTTP cache, so there every load of the page the worker does not serve, and
 // every fill of a worker's cache, downloads the whole build: the data file as often as the code
 // beside it, never on its own.
@@ -182,7 +182,7 @@ test('after one visit, with the server gone, the page reloads to the title and a
   // Registered once the data was in, the worker found it in the browser's cache.
   assert.equal(await page.evaluate(() => globalThis.dataInAtRegister), true, 'the worker was registered before the data was in');
   assert.equal(sent(first, DATA), once(first), `the data file was sent ${sent(first, DATA)} times: ${answers(first)}`);
-  assert.equal(sent(first, 'index.html'), 1, `the page was sent ${sent(first, 'index.html')} times: ${answers(first)}`);
+  assert.equal(sent(first, 'index.html'), once(first), `the page was sent ${sent(first, 'index.html')} times: ${answers(first)}`);
   assert.deepEqual(await cacheNames(), [`quolt-defense-${/^const BUILD = "(\w+)";$/m.exec(readFileSync(path.join(first.dir, 'sw.js'), 'utf8'))[1]}`]);
   await first.stop();
   // The query, which the page reads, is no part of the cached file's name.

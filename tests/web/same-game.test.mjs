@@ -227,8 +227,8 @@ test('the loading bar has its height and the controls their margins at every win
 test('the first click starts the game on its title screen within 2 s, and its music', async (t) => {
   const cover = await page.waitForSelector('#cover', { visible: true, timeout: 120000 });
   await cover.click();
-  await until(() => window.paced.length > 0);
-  const [pressed, first] = await page.evaluate(() => [window.pressed, window.paced.find(([what]) => what === 'reading')[1]]);
+  await until(() => window.gaps.length > 0);
+  const [pressed, first] = await page.evaluate(() => [window.pressed, window.gaps[0].reading]);
   t.diagnostic(`the first frame came ${first - pressed} ms after the click`);
   assert.ok(first - pressed < 2000, `the first frame came ${first - pressed} ms after the click`);
   await waitFor(60, 'title screen', onTitle);
