@@ -52,17 +52,6 @@ test("the page's own Pause is no keyboard: a click on it leaves the buttons, and
   assert.deepEqual(await keyButtons(), ['visible', 'visible', 'visible'], "a click on Pause hid the keys' buttons");
 });
 
-test('a right-click on the game opens no browser menu', async () => {
-  await page.evaluate(() => {
-    window.quoltMenus = [];
-    document.addEventListener('contextmenu', (e) => window.quoltMenus.push(e.defaultPrevented));
-  });
-  const { x, y } = await pointOf('park');
-  await page.mouse.click(x, y, { button: 'right' });
-  await until(() => window.quoltMenus.length > 0);
-  assert.deepEqual(await page.evaluate(() => window.quoltMenus), [true], 'the browser may open its menu over the game');
-});
-
 // The window at WIDTH x HEIGHT, and the page's layout after its next two animation frames.
 async function windowOf(width, height) {
   await page.setViewport({ width, height, deviceScaleFactor: 1 });
@@ -177,6 +166,19 @@ test('Escape in full screen ends the game out of full screen, and the page says 
     await press('Escape');
   }
   await until(thanks);
+});
+
+// Last of the page's steps: through WebKitGTK's WebDriver a right-click leaves the clicks after it
+// on the page's buttons unheard.
+test('a right-click on the game opens no browser menu', async () => {
+  await page.evaluate(() => {
+    window.quoltMenus = [];
+    document.addEventListener('contextmenu', (e) => window.quoltMenus.push(e.defaultPrevented));
+  });
+  const { x, y } = await pointOf('park');
+  await page.mouse.click(x, y, { button: 'right' });
+  await until(() => window.quoltMenus.length > 0);
+  assert.deepEqual(await page.evaluate(() => window.quoltMenus), [true], 'the browser may open its menu over the game');
 });
 
 test('no uncaught exception and no console error', () => {

@@ -68,7 +68,7 @@ done
 # in FILE.N.rc, its seconds in FILE.N.s.
 run_file() {
     local engine=$1 file=$2 out=$work/tap/$1/$2.$3 start=$SECONDS
-    QUOLT_BROWSER=$engine QUOLT_WEB_URL=$url QUOLT_DESKTOP_SHOTS="$desktops" QUOLT_WEB_SHOTS="$work/page/$engine" \
+    QUOLT_BROWSER=$engine QUOLT_WEB_URL=$url QUOLT_DESKTOP_SHOTS="$desktops" QUOLT_WEB_SHOTS="$work/page/$engine$([ "$repeat" -eq 1 ] || echo ".$3")" \
         PROBE="$build/tests/shotprobe" ASSETS="$build/Assets" \
         node --test --test-reporter=tap "./$file" >"$out.tap" 2>&1
     echo $? >"$out.rc"

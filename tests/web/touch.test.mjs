@@ -482,11 +482,20 @@ test('on a phone, a touch-only game is played to a loss and restarted', async ()
   finger = await fireAtDrain(PHONE_DRAIN);
   const view = await page.evaluate(() => innerHeight);
   const c = await canvasBox();
-  const cross = async () => page.$eval('#crosshair', (e) => e.getBoundingClientRect().toJSON());
+  const aimedAt = () => {
+    const r = document.getElementById('crosshair').getBoundingClientRect();
+    return r.top + r.height / 2;
+  };
   await finger.move(c.x + c.width / 2, view - 1);
-  const bottom = await cross();
-  assert.ok(Math.abs(bottom.top + bottom.height / 2 - (c.y + c.height - 1)) <= 1,
-    `a finger at the window's bottom aims at ${bottom.top + bottom.height / 2}, not at the field's last row ${c.y + c.height - 1}`);
+  // Firefox hands the page a moving finger at its next refresh, not with the move's answer.
+  const last = c.y + c.height - 1;
+  const aimsAt = (row) => {
+    const r = document.getElementById('crosshair').getBoundingClientRect();
+    return Math.abs(r.top + r.height / 2 - row) <= 1;
+  };
+  await until(aimsAt, last).catch(async () => {
+    assert.fail(`a finger at the window's bottom aims at ${await page.evaluate(aimedAt)}, not at the field's last row ${last}`);
+  });
   await finger.move(...Object.values(below(await near(...PHONE_DRAIN))));
   await playToLoss(PHONE_DRAIN);
   await resize(PLAY.width, PLAY.height);
