@@ -487,14 +487,16 @@ test('on a phone, a touch-only game is played to a loss and restarted', async ()
     return r.top + r.height / 2;
   };
   await finger.move(c.x + c.width / 2, view - 1);
-  // Firefox hands the page a moving finger at its next refresh, not with the move's answer.
+  // The crosshair moves when the page handles the finger's move, which may come after the move's answer.
   const last = c.y + c.height - 1;
   const aimsAt = (row) => {
     const r = document.getElementById('crosshair').getBoundingClientRect();
     return Math.abs(r.top + r.height / 2 - row) <= 1;
   };
   await until(aimsAt, last).catch(async () => {
-    assert.fail(`a finger at the window's bottom aims at ${await page.evaluate(aimedAt)}, not at the field's last row ${last}`);
+    const [at, canvas, transform] = await page.evaluate(
+      `[(${aimedAt})(), document.getElementById('canvas').getBoundingClientRect().toJSON(), document.getElementById('crosshair').style.transform]`);
+    assert.fail(`a finger at the window's bottom aims at ${at}, not at the field's last row ${last} (the canvas ${JSON.stringify(canvas)} in a window ${view} high, the crosshair at ${transform})`);
   });
   await finger.move(...Object.values(below(await near(...PHONE_DRAIN))));
   await playToLoss(PHONE_DRAIN);
