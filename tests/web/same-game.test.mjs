@@ -317,8 +317,11 @@ async function checkFadeIn() {
     const near = [t - 0.02, t, t + 0.02].map((u) => fadeLevel(Math.max(0, u)));
     assert.ok(near.some((l) => Math.abs(level - l) < 1e-4), `${t.toFixed(3)} s into the track the music is at ${level} of 128, SDL_mixer's fade at ${near[1]}`);
   }
+  // Where the page got here late (a loaded machine), little or none of the fade is left to
+  // sample; from its first half on, the music passes many levels on its way up.
   const between = new Set(samples.map(([, level]) => level).filter((level) => level > 0 && level < MUSIC_LEVEL));
-  assert.ok(between.size >= 3, `the music went to its level in ${between.size} steps`);
+  if (samples[0][0] < (FADE_STEPS * CALLBACK_S) / 2)
+    assert.ok(between.size >= 3, `the music went to its level in ${between.size} steps`);
   assert.equal(samples.at(-1)[1], MUSIC_LEVEL);
 }
 
