@@ -498,6 +498,8 @@ test('on a phone, a touch-only game is played to a loss and restarted', async ()
       `[(${aimedAt})(), document.getElementById('canvas').getBoundingClientRect().toJSON(), document.getElementById('crosshair').style.transform]`);
     assert.fail(`a finger at the window's bottom aims at ${at}, not at the field's last row ${last} (the canvas ${JSON.stringify(canvas)} in a window ${view} high, the crosshair at ${transform})`);
   });
+  assert.ok(await page.evaluate(() => document.documentElement.scrollHeight <= innerHeight),
+    "the crosshair on the field's last row made the page scroll");
   await finger.move(...Object.values(below(await near(...PHONE_DRAIN))));
   await playToLoss(PHONE_DRAIN);
   await resize(PLAY.width, PLAY.height);
