@@ -19,7 +19,7 @@ var LibraryQuoltMixer = {
   $QuoltMixer__postset: 'Module.noAudioDecoding = true; QuoltMixer.listen(); Module.mixer = QuoltMixer.view();',
   $QuoltMixer: {
     open: false,
-    spec: null,  // what Mix_OpenAudio asked: frequency, format, channels, chunk size
+    opened: null,  // what Mix_OpenAudio asked: frequency, format, channels, chunk size
     sounds: [null],  // by handle (0 is no sound): its file and, once decoded, its buffer
     channels: [],  // its gain node and volume, and the source playing on it
     // The one music: its gain node and volume; the track asked for, and its start and fade
@@ -137,7 +137,7 @@ var LibraryQuoltMixer = {
       // SDL_mixer counts its fade in steps of one audio callback (chunk frames at the mixer's
       // rate): each sets the volume to volume * step / steps, in whole volume levels, with
       // steps the fade's milliseconds over the callback's whole milliseconds.
-      var step = QuoltMixer.spec.chunk / QuoltMixer.spec.frequency;
+      var step = QuoltMixer.opened.chunk / QuoltMixer.opened.frequency;
       var steps = ms > 0 ? Math.floor(ms / Math.floor(step * 1000)) : 0;
       music.fade = steps > 0 ? {start: now, step: step, steps: steps} : null;
       QuoltMixer.musicGain(now);
@@ -212,7 +212,7 @@ var LibraryQuoltMixer = {
   Mix_OpenAudio: function(frequency, format, channels, chunksize) {
     if (!QuoltMixer.context()) return QuoltMixer.fail('This browser plays no sound (it has no Web Audio)');
     QuoltMixer.open = true;
-    QuoltMixer.spec = {frequency: frequency, format: format, channels: channels, chunk: chunksize};
+    QuoltMixer.opened = {frequency: frequency, format: format, channels: channels, chunk: chunksize};
     var music = QuoltMixer.music;
     if (!music.gain) music.gain = QuoltMixer.gainNode(music.volume);
     QuoltMixer.channels.forEach(function(channel) {
@@ -228,11 +228,11 @@ var LibraryQuoltMixer = {
   },
 
   Mix_QuerySpec: function(frequency, format, channels) {
-    var spec = QuoltMixer.spec;
+    var opened = QuoltMixer.opened;
     if (!QuoltMixer.open) return 0;
-    if (frequency) {{{ makeSetValue('frequency', 0, 'spec.frequency', 'i32') }}};
-    if (format) {{{ makeSetValue('format', 0, 'spec.format', 'i16') }}};
-    if (channels) {{{ makeSetValue('channels', 0, 'spec.channels', 'i32') }}};
+    if (frequency) {{{ makeSetValue('frequency', 0, 'opened.frequency', 'i32') }}};
+    if (format) {{{ makeSetValue('format', 0, 'opened.format', 'i16') }}};
+    if (channels) {{{ makeSetValue('channels', 0, 'opened.channels', 'i32') }}};
     return 1;
   },
 
