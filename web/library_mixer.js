@@ -18,8 +18,7 @@ var LibraryQuoltMixer = {
   // lets start sound, listened to for as long as the page lives.
   $QuoltMixer__postset: 'Module.noAudioDecoding = true; QuoltMixer.listen(); Module.mixer = QuoltMixer.view();',
   $QuoltMixer: {
-    open: false,
-    opened: null,  // what Mix_OpenAudio asked: frequency, format, channels, chunk size
+    opened: null,  // while open, what Mix_OpenAudio asked: frequency, format, channels, chunk size
     sounds: [null],  // by handle (0 is no sound): its file and, once decoded, its buffer
     channels: [],  // its gain node and volume, and the source playing on it
     // The one music: its gain node and volume; the track asked for, and its start and fade
@@ -52,7 +51,7 @@ var LibraryQuoltMixer = {
       return SDL.audioContext;
     },
 
-    running: function() { return QuoltMixer.open && SDL.audioContext.state === 'running'; },
+    running: function() { return QuoltMixer.opened && SDL.audioContext.state === 'running'; },
 
     fail: function(text) {
       if (SDL.errorMessage) _free(SDL.errorMessage);
@@ -70,7 +69,7 @@ var LibraryQuoltMixer = {
     // Reads FILE's bytes from the data file and decodes them once, in the background: a sound
     // played before its buffer is in is dropped, the music waits for it.
     load: function(file) {
-      if (!QuoltMixer.open) return QuoltMixer.fail('Audio device hasn\'t been opened');
+      if (!QuoltMixer.opened) return QuoltMixer.fail('Audio device hasn\'t been opened');
       var bytes;
       try {
         bytes = FS.readFile(file);
@@ -211,7 +210,6 @@ var LibraryQuoltMixer = {
 
   Mix_OpenAudio: function(frequency, format, channels, chunksize) {
     if (!QuoltMixer.context()) return QuoltMixer.fail('This browser plays no sound (it has no Web Audio)');
-    QuoltMixer.open = true;
     QuoltMixer.opened = {frequency: frequency, format: format, channels: channels, chunk: chunksize};
     var music = QuoltMixer.music;
     if (!music.gain) music.gain = QuoltMixer.gainNode(music.volume);
@@ -224,12 +222,12 @@ var LibraryQuoltMixer = {
   Mix_CloseAudio: function() {
     QuoltMixer.channels.forEach(QuoltMixer.halt);
     QuoltMixer.haltMusic();
-    QuoltMixer.open = false;
+    QuoltMixer.opened = null;
   },
 
   Mix_QuerySpec: function(frequency, format, channels) {
     var opened = QuoltMixer.opened;
-    if (!QuoltMixer.open) return 0;
+    if (!opened) return 0;
     if (frequency) {{{ makeSetValue('frequency', 0, 'opened.frequency', 'i32') }}};
     if (format) {{{ makeSetValue('format', 0, 'opened.format', 'i16') }}};
     if (channels) {{{ makeSetValue('channels', 0, 'opened.channels', 'i32') }}};
@@ -245,7 +243,7 @@ var LibraryQuoltMixer = {
     });
     channels.length = Math.min(channels.length, count);
     while (channels.length < count)
-      channels.push({volume: 128, gain: QuoltMixer.open ? QuoltMixer.gainNode(128) : null, source: null});
+      channels.push({volume: 128, gain: QuoltMixer.opened ? QuoltMixer.gainNode(128) : null, source: null});
     return count;
   },
 
@@ -342,7 +340,7 @@ var LibraryQuoltMixer = {
   // The track halts the one playing and starts from POSITION seconds, once decoded; SDL_mixer
   // plays a track once for LOOPS 0 or 1, LOOPS more times above, and for ever at -1.
   Mix_FadeInMusicPos: function(id, loops, ms, position) {
-    if (!QuoltMixer.open) return QuoltMixer.fail('Audio device hasn\'t been opened');
+    if (!QuoltMixer.opened) return QuoltMixer.fail('Audio device hasn\'t been opened');
     var sound = QuoltMixer.sounds[id];
     if (!sound) return QuoltMixer.fail('music parameter was NULL');
     QuoltMixer.haltMusic();
