@@ -51,7 +51,7 @@ var LibraryQuoltMixer = {
       return SDL.audioContext;
     },
 
-    running: function() { return QuoltMixer.opened && SDL.audioContext.state === 'running'; },
+    running: function() { return !!QuoltMixer.opened && SDL.audioContext.state === 'running'; },
 
     fail: function(text) {
       if (SDL.errorMessage) _free(SDL.errorMessage);
