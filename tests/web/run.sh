@@ -54,8 +54,9 @@ done
 [ -n "$url" ] || { cat "$work/serve.log"; echo "== web: the page is not served"; exit 1; }
 
 cd "$here" || exit 1
-jobs=${QUOLT_JOBS:-$(nproc)}
-case $jobs in '' | *[!0-9]* | 0*) echo "QUOLT_JOBS must be a whole number of jobs from 1 up, not '$jobs'" >&2; exit 2 ;; esac
+# The count of jobs, checked, as every script takes it.
+source "$root/scripts/common.sh"
+jobs=$JOBS
 read -r -a engines <<<"${QUOLT_WEB_ENGINES:-chromium firefox webkit}"
 repeat=${QUOLT_WEB_REPEAT:-1}
 # The longest files first, so that the pool does not end waiting on one of them.
