@@ -1,8 +1,9 @@
 // The page plays as the desktop game does, beyond its frames: the main loop's pacing rule, the
-// start within 2 s of the cover's click, the sound mixed as SDL_mixer mixes it (its channels,
-// volumes, looped music and fade-in), no key repeat, the held button outside the canvas, sound
-// held back without ending the game, the dithering shim, and the page around the canvas (its
-// loading bar and margins at every window size, and the advice when it is opened from a file).
+// start at the cover's click waiting on nothing else, the sound mixed as SDL_mixer mixes it
+// (its channels, volumes, looped music and fade-in), no key repeat, the held button outside the
+// canvas, sound held back without ending the game, the dithering shim, and the page around the
+// canvas (its loading bar and margins at every window size, and the advice when it is opened
+// from a file).
 // Run by run.sh, once in each engine.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -222,15 +223,18 @@ test('the loading bar has its height and the controls their margins at every win
   }
 });
 
-// Loaded (the bar is full), the page starts the game at the click: its first frame, the title,
-// is drawn within 2 s, waiting on no media element, and the title music plays.
-test('the first click starts the game on its title screen within 2 s, and its music', async (t) => {
+// Loaded, the page starts the game at the click: nothing but the cover holds its start then (no
+// sound waits for a media element, which WebKit would hold for 10 s), its first frame is the
+// title and the title music plays. How long the first frame takes is the machine's (about a
+// second on an idle one) and only reported: a loaded machine may take longer.
+test('the first click starts the game on its title screen, waiting on nothing else, and its music', async (t) => {
   const cover = await page.waitForSelector('#cover', { visible: true, timeout: 120000 });
+  // Emscripten's count of what the start waits for: the cover's alone, once the data is in.
+  await until(() => runDependencies === 1, undefined, 60);
   await cover.click();
   await until(() => window.gaps.length > 0);
   const [pressed, first] = await page.evaluate(() => [window.pressed, window.gaps[0].reading]);
-  t.diagnostic(`the first frame came ${first - pressed} ms after the click`);
-  assert.ok(first - pressed < 2000, `the first frame came ${first - pressed} ms after the click`);
+  t.diagnostic(`the first frame came ${(first - pressed).toFixed(1)} ms after the click`);
   await waitFor(60, 'title screen', onTitle);
   assert.equal(await page.evaluate(() => window.media), 0, 'media elements were made');
   await until(() => Module.mixer.state() === 'running' && SDL.audioContext.currentTime > 0);
