@@ -713,10 +713,16 @@ export async function settle(frames = 3) {
   await until((n) => Browser.mainLoop.currentFrameNumber >= n, now + frames);
 }
 
-// Takes frames until check(frame) holds; the page's pace follows the machine's, so states
-// are waited for, never assumed after a fixed time. Returns the frame that showed it.
-export async function waitFor(seconds, what, check) {
-  const end = Date.now() + seconds * 1000;
+// Takes a frame every EVERY steps of the game until check(frame) holds, and returns the frame
+// that showed it. The page's pace follows the machine's, so states are waited for, never
+// assumed after a fixed time: the wait ends once SECONDS have passed both by the clock and in
+// the game's own steps (50 a second), which a loaded machine makes fewer of, or, for a game
+// that stopped running, once five times as long has passed by the clock.
+const STEPS_A_SECOND = 50;
+export async function waitFor(seconds, what, check, every = 2) {
+  const step = () => page.evaluate(() => Browser.mainLoop.currentFrameNumber);
+  const from = await step();
+  const start = Date.now();
   let last = '';
   for (;;) {
     const f = await frame(what.replace(/\W+/g, '-'));
@@ -725,8 +731,11 @@ export async function waitFor(seconds, what, check) {
     } catch (e) {
       last = `: ${e.message}`;
     }
-    if (Date.now() > end) assert.fail(`not seen within ${seconds} s: ${what} (last frame ${f}${last})`);
-    await settle(2);
+    const steps = (await step()) - from;
+    const clock = (Date.now() - start) / 1000;
+    if ((steps > seconds * STEPS_A_SECOND && clock > seconds) || clock > 5 * seconds)
+      assert.fail(`not seen within ${seconds} s of play (${steps} steps in ${clock.toFixed(0)} s): ${what} (last frame ${f}${last})`);
+    await settle(every);
   }
 }
 

@@ -279,6 +279,10 @@ async function hidePage() {
   };
 }
 
+// The page asks for the pause (the key Space, sent to the canvas) the moment the game is unseen,
+// and the game takes it at its next step or the one after. A hidden page's timers are held
+// back, more so on a loaded machine, so the steps are counted, not the seconds: the pause may
+// come only once the page shows again, but never after the game has walked on.
 test('a hidden page and an upright phone pause a game in play, which stays paused until the player resumes', async () => {
   for (const [what, hide] of [
     ['a hidden page', hidePage],
@@ -289,12 +293,34 @@ test('a hidden page and an upright phone pause a game in play, which stays pause
     }],
   ]) {
     await untilScreen('playing');
+    await page.evaluate(() => {
+      const step = () => Browser.mainLoop.currentFrameNumber;
+      window.unseen = { asked: null, paused: null };
+      const canvas = document.getElementById('canvas');
+      const asked = (e) => {
+        if (e.key !== ' ') return;
+        window.unseen.asked = step();
+        canvas.removeEventListener('keydown', asked, true);
+      };
+      canvas.addEventListener('keydown', asked, true);
+      const watch = new MutationObserver(() => {
+        if (!document.documentElement.classList.contains('paused')) return;
+        window.unseen.paused = step();
+        watch.disconnect();
+      });
+      watch.observe(document.documentElement, { attributes: true, attributeFilter: ['class'] });
+    });
     const show = await hide();
+    let asked;
     try {
-      await untilScreen('playing', true);
+      asked = await page.evaluate(() => window.unseen.asked);
     } finally {
       await show();
     }
+    assert.notEqual(asked, null, `no pause asked for at ${what}`);
+    await untilScreen('playing', true);
+    const steps = await page.evaluate(() => window.unseen.paused - window.unseen.asked);
+    assert.ok(steps <= 2, `the game took ${steps} steps to pause after ${what}`);
     await waitFor(30, `the pause sign after ${what}`, pauseShown);
     await settle(25);
     assert.deepEqual(await gameState(), { screen: 'playing', paused: true, placing: false }, `the game went on after ${what}`);
@@ -412,15 +438,7 @@ const reportUp = (f) => numbers(probe('mean', f, [300, 220, 100, 25])).every((c)
 const lost = (f) => matchOf(f, 'PressRToRestart_1024x256.png', [0, 256, 1024, 256]) < 40;
 // As waitFor, for states a minute of play away: a frame taken and measured at each second of
 // play only, which leaves the machine to the game meanwhile.
-async function watch(seconds, what, check) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const f = await frame(what.replace(/\W+/g, '-'));
-    if (check(f)) return f;
-    if (Date.now() > end) assert.fail(`not seen within ${seconds} s: ${what} (last frame ${f})`);
-    await settle(50);
-  }
-}
+const watch = (seconds, what, check) => waitFor(seconds, what, check, 50);
 
 // The finger on the field, firing at AT (DRAIN by default): it lands on the field and slides
 // to where it aims there.
