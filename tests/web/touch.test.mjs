@@ -220,9 +220,14 @@ test('a pinch, a swipe or a double tap on the cover or beside the game neither z
   await shown('#cover', 120);
   // The margin left of the game, and the lines below it.
   const c = await canvasBox();
-  await gestures({ x: Math.round(c.x / 2), y: Math.round(c.y + c.height / 2) }, true);
+  const margin = { x: Math.round(c.x / 2), y: Math.round(c.y + c.height / 2) };
+  await gestures(margin, true);
   await gestures('#controls', true);
   await gestures('#cover');
+  // Chromium takes the first tap after a fling for one that stops it (see gestures). On a
+  // loaded machine the next test's tap on the cover was once lost so, as if a fling outlasted
+  // the pinch: a tap in the margin, where a tap plays nothing, comes first.
+  await tap(margin);
 });
 
 // The sound the browser held back at the cover's tap comes at the next tap, which SDL takes
