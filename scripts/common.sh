@@ -41,8 +41,9 @@ WEB_TEST_NODE_PACKAGES=(nodejs npm)
 # the 64-bit Windows cross-compiler, the assembler of libjpeg-turbo's fast paths, zlib built
 # for Windows, and dpkg-source, which unpacks the libraries' Debian sources.
 WINDOWS_PACKAGES=(mingw-w64 g++-mingw-w64-x86-64-posix nasm libz-mingw-w64-dev dpkg-dev)
-# The Windows tests on top: Wine, which plays the zip's game on the test pass's X server.
-WINDOWS_TEST_PACKAGES=(wine64)
+# The Windows tests on top: Wine, which plays the zip's game on the test pass's X server, and
+# icoutils, whose wrestool and icotool read the exe's version block, icon and manifest back.
+WINDOWS_TEST_PACKAGES=(wine64 icoutils)
 
 # The benchmark's own needs (not part of the test pass).
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth gnuplot-nox)
