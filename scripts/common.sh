@@ -79,6 +79,13 @@ ensure_packages() {
   "${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# What the browser tests need: the page's compiler, the browsers, and node and npm unless the
+# machine has a node of its own.
+ensure_web_test_packages() {
+  ensure_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
+  command -v node >/dev/null && command -v npm >/dev/null || ensure_packages "${WEB_TEST_NODE_PACKAGES[@]}"
+}
+
 # Configures and builds one tree: configure_and_build DIR [cmake options...]
 configure_and_build() {
   local dir=$1; shift
