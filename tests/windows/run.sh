@@ -39,7 +39,8 @@ result "scripts/windows writes the zip" $status
 /usr/bin/python3 -m zipfile -e "$work"/dist/quolt-defense-*-windows-x86_64.zip "$work/unpacked"
 folder=$work/unpacked/QuoltDefense
 exe=$folder/QuoltDefense.exe
-version=$(sed -n 's/^project(QuoltDefense VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+source "$root/scripts/common.sh"
+version=$(project_version)
 
 # What Explorer, the exe's properties, Task Manager and the taskbar read of the exe: one
 # version block, the game's, and its icon at every size Windows asks for, the generator's.
