@@ -22,10 +22,6 @@
 //                                         the 96-pixel sludge burst (top row of BOOMS) and of
 //                                         the 32-pixel glitched death (a slice of the GRUNTS
 //                                         sheet), at most 99 each
-//   shotprobe channels A B X Y W H [MASK] mean absolute difference of the two shots there, each
-//                                         channel on its own: "red green blue"; with MASK, an
-//                                         image stretched over the region, only where it is
-//                                         opaque (a sprite compared without what lies under it)
 //   shotprobe bounds A B LIMIT X Y W H    the box "x0 y0 x1 y1" (inclusive, drawing
 //                                         coordinates) of the pixels whose channels differ by
 //                                         more than LIMIT on average; status 1 when none do
@@ -34,7 +30,10 @@
 //                                         of the GRUNTS sheet at 32 pixels, at most 99
 //   shotprobe regions                     the regions every test names, one NAME="X Y W H" a line
 //   shotprobe same A B X Y W H [MASK]     whether two frames of one game show the same there;
-//                                         status 1, and why, when they do not (see kRegions)
+//                                         status 1, and why, when they do not (see kRegions);
+//                                         with MASK, an image stretched over the region, only
+//                                         where it is opaque (a sprite compared without what
+//                                         lies under it)
 //   shotprobe alike A B X Y W H [MASK]    the same for frames of two renderers (the page's or
 //                                         Wine's against the desktop's), with the allowance
 //                                         measured for that named region
@@ -408,32 +407,6 @@ int death(char** argv) {
                                                 spriteOf(grunts, s0, s1, 0.5, 1.0, 16), 32));
     }
     std::printf("%.2f %.2f\n", burst, glitch);
-    return 0;
-}
-
-int channels(char** argv, const char* maskPath) {
-    Picture a, b, mask;
-    Region r;
-    if (!loadPair(argv, a, b, r) || (maskPath && !load(maskPath, mask))) return 2;
-    const double w = r.x1 - r.x0, h = r.row1 - r.row0;
-    double sr = 0, sg = 0, sb = 0, n = 0;
-    for (int y = r.row0; y < r.row1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) {
-            if (maskPath) {
-                const double s0 = (x - r.x0) / w, s1 = (x + 1 - r.x0) / w;
-                const double t1 = 1 - (y - r.row0) / h, t0 = 1 - (y + 1 - r.row0) / h;
-                if (mask.area(s0, s1, t0, t1).a < 0.9) continue;
-            }
-            sr += std::fabs(a.at(x, y).r - b.at(x, y).r);
-            sg += std::fabs(a.at(x, y).g - b.at(x, y).g);
-            sb += std::fabs(a.at(x, y).b - b.at(x, y).b);
-            n += 1;
-        }
-    if (n == 0) {
-        std::fprintf(stderr, "shotprobe: %s has no opaque pixel\n", maskPath);
-        return 2;
-    }
-    std::printf("%.2f %.2f %.2f\n", sr / n, sg / n, sb / n);
     return 0;
 }
 
@@ -821,7 +794,6 @@ int main(int argc, char** argv) {
     if (cmd == "moving" && argc == 8) return moving(argv + 2);
     if (cmd == "money" && argc == 5) return money(argv + 2);
     if (cmd == "death" && argc == 9) return death(argv + 2);
-    if (cmd == "channels" && (argc == 8 || argc == 9)) return channels(argv + 2, argc == 9 ? argv[8] : nullptr);
     if (cmd == "bounds" && argc == 9) return bounds(argv + 2);
     if (cmd == "grunt" && argc == 8) return grunt(argv + 2);
     if (cmd == "regions" && argc == 2) return regions();
@@ -833,7 +805,7 @@ int main(int argc, char** argv) {
                  "usage: shotprobe mean SHOT X Y W H | diff A B X Y W H | changed A B X Y W H | "
                  "match SHOT IMAGE X Y W H | "
                  "moving A B X Y W H | money SHOT DIGITS PANEL | death SHOT GRUNTS BOOMS X Y W H | "
-                 "channels A B X Y W H [MASK] | bounds A B LIMIT X Y W H | grunt SHOT GRUNTS X Y W H | regions | "
+                 "bounds A B LIMIT X Y W H | grunt SHOT GRUNTS X Y W H | regions | "
                  "same A B X Y W H [MASK] | alike A B X Y W H [MASK] | beams BEFORE NOW X Y W H | "
                  "samebeams BEFORE_A A BEFORE_B B X Y W H | beamline BEFORE_A A BEFORE_B B X Y W H\n");
     return 2;

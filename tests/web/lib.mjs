@@ -65,7 +65,6 @@ export const img = (name) => path.join(IMG, name);
 export const eachDesktop = (name, check) => DESKTOPS.forEach((d) => check(path.join(d.dir, `${name}.png`), d.runtime));
 
 export const matchOf = (f, image, region) => Number(probe('match', f, img(image), region));
-export const channels = (a, b, region, mask = []) => numbers(probe('channels', a, b, region, mask));
 export const money = (f) => probe('money', f, img('Numbers_320x64.png'), img('MoneyPanel_512x256.png'));
 export const onTitle = (f) => matchOf(f, 'TitleScreen.jpg', WHOLE) < 40;
 export const shopShown = (f) => matchOf(f, 'WeaponPanel_128x256.png', SHOP) < 40;
