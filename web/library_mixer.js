@@ -331,12 +331,6 @@ var LibraryQuoltMixer = {
     return 0;
   },
 
-  Mix_Playing: function(which) {
-    var channels = QuoltMixer.channels;
-    if (which !== -1) return channels[which] && channels[which].source ? 1 : 0;
-    return channels.filter(function(channel) { return channel.source; }).length;
-  },
-
   // The track halts the one playing and starts from POSITION seconds, once decoded; SDL_mixer
   // plays a track once for LOOPS 0 or 1, LOOPS more times above, and for ever at -1.
   Mix_FadeInMusicPos: function(id, loops, ms, position) {
@@ -359,8 +353,6 @@ var LibraryQuoltMixer = {
     QuoltMixer.haltMusic();
     return 0;
   },
-
-  Mix_PlayingMusic: function() { return QuoltMixer.music.sound ? 1 : 0; },
 };
 
 // Every call needs the mixer's state.
