@@ -243,9 +243,19 @@ async function servedThrough(upstream) {
   return collector;
 }
 
+// Run in the page before its scripts: the game's WebGL canvas keeps its drawing buffer from one
+// frame to the next, so that a frame can be read back.
+function keepDrawingBuffer() {
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+    if (/webgl/.test(type)) attributes = { ...attributes, preserveDrawingBuffer: true };
+    return getContext.call(this, type, attributes);
+  };
+}
+
 // What every page gets first in WebKit: its problems reported to the tests' server, as
-// puppeteer's page events give them in the other engines, and the canvas's drawing buffer
-// kept (see openPage).
+// puppeteer's page events give them in the other engines. hooksSource puts the canvas's drawing
+// buffer kept before them, for the pages the tests' server did not serve (see loaded()).
 function webkitHooks(collectorUrl) {
   if (window.quoltHooked) return;
   window.quoltHooked = true;
@@ -257,13 +267,8 @@ function webkitHooks(collectorUrl) {
     report('console', args.map(String).join(' '));
     return error.apply(this, args);
   };
-  const getContext = HTMLCanvasElement.prototype.getContext;
-  HTMLCanvasElement.prototype.getContext = function (type, attributes) {
-    if (/webgl/.test(type)) attributes = { ...attributes, preserveDrawingBuffer: true };
-    return getContext.call(this, type, attributes);
-  };
 }
-const hooksSource = () => `(${webkitHooks})(${JSON.stringify(collector)});`;
+const hooksSource = () => `(${keepDrawingBuffer})(); (${webkitHooks})(${JSON.stringify(collector)});`;
 
 // The body a test's server sends for REQUEST, whose file holds BODY. WebDriver classic runs no
 // script before a page's own, so in WebKit a page navigated to (not the service worker's
@@ -511,7 +516,7 @@ class WebKitPage {
   // the cover's click.
   async loaded() {
     this.browser.navigating = null;
-    await this.evaluate(new Function(`if (!window.quoltHooked) ${hooksSource()}`));
+    await this.evaluate(new Function(`if (!window.quoltHooked) { ${hooksSource()} }`));
   }
 
   async goto(url) {
@@ -639,13 +644,7 @@ export async function openPage({
   page = await browser.newPage();
   await page.setViewport(viewport);
   if (init) await page.evaluateOnNewDocument(init);
-  await page.evaluateOnNewDocument(() => {
-    const getContext = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function (type, attributes) {
-      if (/webgl/.test(type)) attributes = { ...attributes, preserveDrawingBuffer: true };
-      return getContext.call(this, type, attributes);
-    };
-  });
+  await page.evaluateOnNewDocument(keepDrawingBuffer);
   page.on('pageerror', (e) => problems.push(`uncaught exception: ${e.message}`));
   page.on('console', (m) => {
     if (m.type() === 'error') problems.push(`console error: ${m.text()} (${m.location().url})`);
