@@ -65,9 +65,7 @@ GroundCache::~GroundCache() {
 
 void GroundCache::retake() { m_taken = false; }
 
-void GroundCache::release() { stop(); }
-
-void GroundCache::stop() {
+void GroundCache::release() {
     if (m_texture) glDeleteTextures(1, &m_texture);
     m_texture = 0;
     m_textureWidth = m_textureHeight = 0;
@@ -163,12 +161,12 @@ void GroundCache::keep(const Map& map, GLuint sheet) {
     if (!m_keeping || !copyable(sheet, colour, viewport)) return;
 
     if (!m_texture && !framebufferHolds()) {
-        stop();
+        release();
         return;
     }
     if ((m_textureWidth < viewport[2] || m_textureHeight < viewport[3]) &&
         !allocate(powerOfTwoFrom(viewport[2]), powerOfTwoFrom(viewport[3]))) {
-        stop();  // which unbinds it too
+        release();  // which unbinds it too
         return;
     }
     glBindTexture(GL_TEXTURE_2D, m_texture);

@@ -48,8 +48,6 @@ private:
     bool copyable(GLuint sheet, GLfloat colour[4], GLint viewport[4]);
     bool sheetOpaque(GLuint sheet);
     bool allocate(GLsizei width, GLsizei height);
-    // Deletes the texture; from then on the tiles are drawn.
-    void stop();
 
     double m_mapWidth, m_mapHeight;
     GLuint m_texture;

@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  BEAMS, COUNTER, PAUSE, POINTS, SHOP, TOWER, WHOLE, GRUNT,
-  canvasBox, clickAt, close, eachDesktop, frame, frameAfterPress, hidden, heldFrame, img, money, mouseDown, mouseUp,
+  COUNTER, PAUSE, POINTS, SHOP, TOWER, WHOLE, GRUNT,
+  canvasBox, clickAt, close, eachDesktop, frame, frameAfterPress, hidden, heldFrame, img, money, mouseUp,
   moveTo, numbers, onTitle, openPage, page, pauseGone, pauseShown, pointOf, press, probe, problems, sameAsDesktop,
   sameBeamsAsDesktop, settle, shopShown, shown, textOf, until, waitFor,
 } from './lib.mjs';

@@ -56,7 +56,6 @@ done
 cd "$here" || exit 1
 # The count of jobs, checked, as every script takes it.
 source "$root/scripts/common.sh"
-jobs=$JOBS
 read -r -a engines <<<"${QUOLT_WEB_ENGINES:-chromium firefox webkit}"
 repeat=${QUOLT_WEB_REPEAT:-1}
 # The longest files first, so that the pool does not end waiting on one of them.
@@ -76,9 +75,9 @@ run_file() {
     echo $((SECONDS - start)) >"$out.s"
 }
 for engine in "${engines[@]}"; do mkdir -p "$work/tap/$engine"; done
-echo "== web: the page at $url in ${engines[*]}, $jobs files at a time"
+echo "== web: the page at $url in ${engines[*]}, $JOBS files at a time"
 SECONDS=0
-# Starts a file's run (run_file's arguments) once fewer than $jobs are going.
+# Starts a file's run (run_file's arguments) once fewer than $JOBS are going.
 running=()
 start() {
     local alive pid
@@ -86,7 +85,7 @@ start() {
         alive=()
         for pid in "${running[@]}"; do kill -0 "$pid" 2>/dev/null && alive+=("$pid"); done
         running=("${alive[@]}")
-        [ ${#running[@]} -lt "$jobs" ] && break
+        [ ${#running[@]} -lt "$JOBS" ] && break
         wait -n "${running[@]}"
     done
     run_file "$@" &

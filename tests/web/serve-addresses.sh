@@ -5,6 +5,7 @@
 #   unshare -rn bash tests/web/serve-addresses.sh       (offline.test.mjs runs it)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/tests/e2e/waits.sh"
 lan=192.168.77.7
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -34,7 +35,8 @@ serve() {
     bash "$root/scripts/web" --serve "$@" >"$work/out" 2>&1 &
     server=$!
     url=""
-    for _ in $(seq 1 100); do
+    local end=$((SECONDS + WAIT_START))
+    while [ $SECONDS -lt $end ]; do
         url=$(grep -o 'http://[0-9.]*:[0-9]*/' "$work/out") && break
         kill -0 "$server" 2>/dev/null || break
         sleep 0.1
